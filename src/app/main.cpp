@@ -1,0 +1,5 @@
+#include <cstdio>
+int main() {
+  std::puts("cantoss: the engine is being built");
+  return 0;
+}
