@@ -65,7 +65,7 @@ function(cantoss_test_folder folder)
     endif()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${lib} cantoss_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${lib} cantoss_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Only tests reach into private headers and detail/ folders.
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   cantoss_warnings(${target})

@@ -1,0 +1,298 @@
+#include "platform/engine/FieldCodec.h"
+
+#include <cstdio>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace cantoss {
+
+using nlohmann::json;
+
+std::string LoadContext::Where() const {
+  std::string out;
+  for (const auto& p : _path) {
+    if (!out.empty() && p.front() != '[') out += " > ";
+    out += p;
+  }
+  return out;
+}
+
+GameObject* LoadContext::FindObject(std::string_view id) const {
+  for (const auto& [key, go] : _ids) {
+    if (key == id) return go;
+  }
+  return nullptr;
+}
+
+std::string LoadContext::RunDeferred() {
+  for (auto& f : _fixups) {
+    std::string e = f.run();
+    if (!e.empty()) return _file + ": " + f.where + ": " + e;
+  }
+  _fixups.clear();
+  return {};
+}
+
+Object* LoadContext::LoadAsset(std::string_view path, const TypeInfo* expected, std::string& error) {
+  if (expected != nullptr && expected->type == std::type_index(typeid(Template))) {
+    return Resources::LoadTemplate(path, &error);
+  }
+  return Resources::LoadAsset(path, expected, &error);
+}
+
+std::string ReadEnumValue(const json& j, std::type_index type, int64_t& out) {
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    out = j.get<int64_t>();
+    return {};
+  }
+  if (j.is_string()) {
+    if (const auto* members = TypeRegistry::Get().EnumMembers(type)) {
+      const auto s = j.get<std::string>();
+      for (const auto& [name, value] : *members) {
+        if (name == s) {
+          out = value;
+          return {};
+        }
+      }
+      std::string names;
+      for (const auto& m : *members) names += (names.empty() ? "" : ", ") + m.first;
+      return "unknown member \"" + s + "\" (one of: " + names + ")";
+    }
+  }
+  return "expected a member number or name, got " + j.dump();
+}
+
+std::string ReadFloats(const json& j, const char* const* names, int minCount, int maxCount, float* out, int& count) {
+  count = 0;
+  if (j.is_array()) {
+    if (static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount) {
+      return "expected " + std::to_string(minCount) + (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
+             " numbers, got " + j.dump();
+    }
+    for (const auto& v : j) {
+      if (!v.is_number()) return "expected numbers, got " + j.dump();
+      out[count++] = v.get<float>();
+    }
+    return {};
+  }
+  if (j.is_object()) {
+    for (int i = 0; i < maxCount; ++i) {
+      auto it = j.find(names[i]);
+      if (it == j.end()) {
+        if (i < minCount) return std::string("missing \"") + names[i] + "\" in " + j.dump();
+        break;
+      }
+      if (!it->is_number()) return std::string("\"") + names[i] + "\" must be a number";
+      out[count++] = it->get<float>();
+    }
+    if (static_cast<int>(j.size()) != count) return "unexpected member in " + j.dump();
+    return {};
+  }
+  return "expected a list of numbers, got " + j.dump();
+}
+
+namespace {
+const char* const kXyzw[] = {"x", "y", "z", "w"};
+const char* const kRgba[] = {"r", "g", "b", "a"};
+}  // namespace
+
+std::string FieldCodec<Vector2>::Read(const json& j, Vector2& v, LoadContext&) {
+  float f[2];
+  int n;
+  std::string e = ReadFloats(j, kXyzw, 2, 2, f, n);
+  if (e.empty()) v = Vector2{f[0], f[1]};
+  return e;
+}
+
+std::string FieldCodec<Vector3>::Read(const json& j, Vector3& v, LoadContext&) {
+  float f[3];
+  int n;
+  std::string e = ReadFloats(j, kXyzw, 3, 3, f, n);
+  if (e.empty()) v = Vector3{f[0], f[1], f[2]};
+  return e;
+}
+
+std::string FieldCodec<Vector4>::Read(const json& j, Vector4& v, LoadContext&) {
+  float f[4];
+  int n;
+  std::string e = ReadFloats(j, kXyzw, 4, 4, f, n);
+  if (e.empty()) v = Vector4{f[0], f[1], f[2], f[3]};
+  return e;
+}
+
+std::string FieldCodec<Quaternion>::Read(const json& j, Quaternion& v, LoadContext&) {
+  float f[4];
+  int n;
+  std::string e = ReadFloats(j, kXyzw, 3, 4, f, n);
+  if (!e.empty()) return e;
+  v = n == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion{f[0], f[1], f[2], f[3]};
+  return {};
+}
+
+std::string FieldCodec<Color>::Read(const json& j, Color& v, LoadContext&) {
+  if (j.is_string()) {
+    if (!ColorUtility::TryParseHtmlString(j.get<std::string>(), v)) return "not a colour: " + j.dump();
+    return {};
+  }
+  float f[4] = {0, 0, 0, 1};
+  int n;
+  std::string e = ReadFloats(j, kRgba, 3, 4, f, n);
+  if (e.empty()) v = Color{f[0], f[1], f[2], n == 4 ? f[3] : 1.0f};
+  return e;
+}
+
+bool ParseObjectReference(const json& value, std::string& id, std::string& component) {
+  if (value.is_string()) {
+    const auto s = value.get<std::string>();
+    if (s.size() < 2 || s[0] != '@') return false;
+    const auto slash = s.find('/');
+    id = s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    component = slash == std::string::npos ? "" : s.substr(slash + 1);
+    return true;
+  }
+  if (value.is_object() && value.contains("ref") && value["ref"].is_string()) {
+    id = value["ref"].get<std::string>();
+    component.clear();
+    if (auto it = value.find("component"); it != value.end()) {
+      if (!it->is_string()) return false;
+      component = it->get<std::string>();
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string ResolveReference(const json& j, const std::type_info& target, LoadContext& ctx,
+                             std::function<bool(Object*)> assign) {
+  if (j.is_null()) return {};
+  const TypeInfo* targetType = TypeRegistry::Get().Find(target);
+  const bool wantsGameObject = std::type_index(target) == std::type_index(typeid(GameObject));
+  const bool wantsTemplate = std::type_index(target) == std::type_index(typeid(Template));
+  const bool wantsAsset =
+      !wantsGameObject && (wantsTemplate || (targetType != nullptr && targetType->kind == TypeInfo::Kind::Asset));
+
+  std::string id, component;
+  if (ParseObjectReference(j, id, component)) {
+    if (wantsAsset) return "expected an asset path, got an object reference " + j.dump();
+    std::string componentName = component;
+    ctx.Defer([&ctx, id, componentName, wantsGameObject, targetType, assign]() -> std::string {
+      GameObject* go = ctx.FindObject(id);
+      if (go == nullptr) return "no object with id \"" + id + "\" in this file";
+      if (wantsGameObject) {
+        assign(go);
+        return {};
+      }
+      const TypeInfo* want = targetType;
+      if (!componentName.empty()) {
+        want = TypeRegistry::Get().Find(componentName);
+        if (want == nullptr) return "unknown component type \"" + componentName + "\"";
+      }
+      for (const auto& c : go->components()) {
+        const TypeInfo* have = c->typeInfo();
+        const bool typeMatches = want == nullptr || (have != nullptr && have->IsA(*want));
+        if (typeMatches && assign(c.get())) return {};
+      }
+      if (want == nullptr) return "object \"" + id + "\" has no component of the field's type";
+      return "object \"" + id + "\" has no " + want->name + " component";
+    });
+    return {};
+  }
+  if (j.is_string()) {
+    if (!wantsAsset) return "expected an object reference (\"@id\" or {\"ref\": id}), got " + j.dump();
+    std::string error;
+    Object* asset = ctx.LoadAsset(j.get<std::string>(), wantsTemplate ? nullptr : targetType, error);
+    if (asset == nullptr && wantsTemplate) asset = Resources::LoadTemplate(j.get<std::string>(), &error);
+    if (asset == nullptr) return error;
+    if (!assign(asset)) return "the asset at " + j.dump() + " is not of the field's type";
+    return {};
+  }
+  return "expected a reference, got " + j.dump();
+}
+
+std::string ReadWiring(const json& j, LoadContext& ctx, std::function<void(std::shared_ptr<WiringEntry>)> add) {
+  if (!j.is_array()) return "expected a list of {\"target\", \"method\"} entries, got " + j.dump();
+  for (size_t i = 0; i < j.size(); ++i) {
+    const json& e = j[i];
+    const std::string at = "[" + std::to_string(i) + "]: ";
+    if (!e.is_object() || !e.contains("target") || !e.contains("method") || !e["method"].is_string()) {
+      return at + "expected {\"target\": reference, \"method\": name}, got " + e.dump();
+    }
+    for (const auto& [key, _] : e.items()) {
+      if (key != "target" && key != "method" && key != "arg") return at + "unknown member \"" + key + "\"";
+    }
+    auto entry = std::make_shared<WiringEntry>();
+    if (auto it = e.find("arg"); it != e.end()) {
+      entry->hasFixedArg = true;
+      const json& a = *it;
+      if (a.is_boolean()) entry->fixedArg = a.get<bool>();
+      else if (a.is_number_integer() || a.is_number_unsigned()) entry->fixedArg = a.get<int32_t>();
+      else if (a.is_number_float()) entry->fixedArg = a.get<float>();
+      else if (a.is_string()) entry->fixedArg = a.get<std::string>();
+      else if (a.is_null()) entry->fixedArg = std::monostate{};
+      else return at + "\"arg\" must be a bool, number or string";
+    }
+    std::string id, component;
+    if (!ParseObjectReference(e["target"], id, component)) return at + "\"target\" must be an object reference";
+    const std::string method = e["method"].get<std::string>();
+    ctx.Defer([&ctx, entry, id, component, method, at]() -> std::string {
+      GameObject* go = ctx.FindObject(id);
+      if (go == nullptr) return at + "no object with id \"" + id + "\" in this file";
+      Object* target = nullptr;
+      const TypeInfo* type = nullptr;
+      if (component.empty() || component == "GameObject") {
+        target = go;
+        type = TypeRegistry::Get().Find(typeid(GameObject));
+      } else {
+        const TypeInfo* want = TypeRegistry::Get().Find(component);
+        if (want == nullptr) return at + "unknown component type \"" + component + "\"";
+        for (const auto& c : go->components()) {
+          if (c->typeInfo() != nullptr && c->typeInfo()->IsA(*want)) {
+            target = c.get();
+            type = c->typeInfo();
+            break;
+          }
+        }
+        if (target == nullptr) return at + "object \"" + id + "\" has no " + component + " component";
+      }
+      const MethodInfo* m = type != nullptr ? type->FindMethod(method) : nullptr;
+      if (m == nullptr) return at + "no method \"" + method + "\" on " + (type != nullptr ? type->name : component);
+      entry->target = Ref<Object>(target);
+      entry->method = m;
+      return {};
+    });
+    add(std::move(entry));
+  }
+  return {};
+}
+
+void CallWiring(const WiringEntry& entry, const MethodArg& eventArg) {
+  Object* target = entry.target.get();
+  if (target == nullptr || entry.method == nullptr) return;
+  const MethodArg& arg = entry.hasFixedArg ? entry.fixedArg : eventArg;
+  if (!entry.method->call(target, arg)) {
+    Debug::LogError("Wired call of '" + entry.method->name + "' on '" + target->name() + "' got an argument it cannot take");
+  }
+}
+
+namespace detail {
+
+std::string ReadStructFields(const TypeInfo& type, void* obj, const json& j, LoadContext& ctx) {
+  if (!j.is_object()) return "expected {fields...} for " + type.name + ", got " + j.dump().substr(0, 60);
+  for (const auto& [key, value] : j.items()) {
+    const FieldInfo* f = type.FindField(key);
+    if (f == nullptr) return "unknown field \"" + key + "\" of " + type.name;
+    if (value.is_null()) continue;
+    ctx.Push(key);
+    std::string e = f->read(obj, value, ctx);
+    ctx.Pop();
+    if (!e.empty()) return key + ": " + e;
+  }
+  return {};
+}
+
+const TypeInfo* RequireRegistered(const std::type_info& type) { return TypeRegistry::Get().Find(type); }
+
+}  // namespace detail
+
+}  // namespace cantoss

@@ -1,0 +1,81 @@
+#include "platform/engine/Object.h"
+
+#include <cassert>
+#include <vector>
+
+namespace cantoss {
+
+namespace detail {
+namespace {
+
+struct Slot {
+  Object* target = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = 0;
+};
+
+struct HandleTable {
+  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default Ref resolves to nothing
+  uint32_t freeList = 0;
+};
+
+HandleTable& Table() {
+  static HandleTable table;
+  return table;
+}
+
+}  // namespace
+
+HandleId AcquireHandle(Object* target) {
+  HandleTable& t = Table();
+  uint32_t index;
+  if (t.freeList != 0) {
+    index = t.freeList;
+    t.freeList = t.slots[index].nextFree;
+  } else {
+    index = static_cast<uint32_t>(t.slots.size());
+    t.slots.push_back(Slot{});
+  }
+  t.slots[index].target = target;
+  return HandleId{index, t.slots[index].generation};
+}
+
+void ReleaseHandle(HandleId id) {
+  HandleTable& t = Table();
+  if (id.index == 0 || id.index >= t.slots.size()) return;
+  Slot& s = t.slots[id.index];
+  if (s.generation != id.generation) return;
+  s.target = nullptr;
+  ++s.generation;
+  s.nextFree = t.freeList;
+  t.freeList = id.index;
+}
+
+Object* ResolveHandle(HandleId id) {
+  const HandleTable& t = Table();
+  if (id.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[id.index];
+  return s.generation == id.generation ? s.target : nullptr;
+}
+
+}  // namespace detail
+
+namespace {
+uint64_t NextInstanceId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Object::Object() : _instanceId(NextInstanceId()), _handle(detail::AcquireHandle(this)) {}
+
+Object::~Object() { InvalidateHandle(); }
+
+void Object::InvalidateHandle() {
+  if (_handle.index != 0) {
+    detail::ReleaseHandle(_handle);
+    _handle = {};
+  }
+}
+
+}  // namespace cantoss

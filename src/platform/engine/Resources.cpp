@@ -1,0 +1,260 @@
+#include "platform/engine/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Log.h"
+
+namespace cantoss {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+Template::Template(std::string path, std::shared_ptr<const json> root) : _path(std::move(path)), _root(std::move(root)) {
+  SetName(_path);
+}
+Template::~Template() = default;
+
+class ResourceCache {
+ public:
+  static ResourceCache& Get() {
+    static ResourceCache cache;
+    return cache;
+  }
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> objects;
+  std::vector<std::string> loading;  // guards against an asset that refers to itself
+  bool scanned = false;
+  std::vector<std::pair<std::string, std::string>> typeIndex;  // path -> type name
+
+  static void SetPath(DataAsset& a, std::string p) { a._assetPath = std::move(p); }
+};
+
+namespace {
+
+// Asset paths come from data files: relative, no "..", no absolute paths, so that a data
+// file can never make the game read outside its assets folder.
+bool CheckPath(std::string_view path, std::string& error) {
+  if (path.empty()) {
+    error = "empty asset path";
+    return false;
+  }
+  const fs::path p(path);
+  if (p.is_absolute() || path.front() == '/' || path.front() == '\\') {
+    error = "asset path must be relative to the assets folder: \"" + std::string(path) + "\"";
+    return false;
+  }
+  for (const auto& part : p) {
+    if (part == "..") {
+      error = "asset path must not leave the assets folder: \"" + std::string(path) + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A bound on what one data file may hold; authored files are a few hundred kilobytes.
+constexpr std::uintmax_t kMaxAssetBytes = 64u << 20;
+
+}  // namespace
+
+bool Resources::ReadAssetText(std::string_view path, std::string& text, std::string& error) {
+  if (!CheckPath(path, error)) return false;
+  const fs::path full = fs::path(Application::assetsPath()) / fs::path(path);
+  std::error_code ec;
+  const auto size = fs::file_size(full, ec);
+  if (ec) {
+    error = "cannot read " + full.string() + ": " + ec.message();
+    return false;
+  }
+  if (size > kMaxAssetBytes) {
+    error = full.string() + " is larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB";
+    return false;
+  }
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + full.string();
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+Template* Resources::LoadTemplate(std::string_view path, std::string* error) {
+  ResourceCache& cache = ResourceCache::Get();
+  if (auto it = cache.objects.find(path); it != cache.objects.end()) {
+    if (auto* t = dynamic_cast<Template*>(it->second.get())) return t;
+  }
+  std::string text, e;
+  auto report = [&](std::string msg) -> Template* {
+    Debug::LogError(msg);
+    if (error != nullptr) *error = std::move(msg);
+    return nullptr;
+  };
+  if (!ReadAssetText(path, text, e)) return report("Template " + std::string(path) + ": " + e);
+  auto root = std::make_shared<json>(json::parse(text, nullptr, false));
+  if (root->is_discarded()) return report(std::string(path) + ": not valid JSON");
+  if (!root->is_object()) return report(std::string(path) + ": a template is one object {...}");
+  auto t = std::make_unique<Template>(std::string(path), root);
+  Template* raw = t.get();
+  cache.objects[std::string(path)] = std::move(t);
+  return raw;
+}
+
+DataAsset* Resources::LoadAsset(std::string_view path, const TypeInfo* expected, std::string* error) {
+  ResourceCache& cache = ResourceCache::Get();
+  auto report = [&](std::string msg) -> DataAsset* {
+    Debug::LogError(msg);
+    if (error != nullptr) *error = std::move(msg);
+    return nullptr;
+  };
+  if (auto it = cache.objects.find(path); it != cache.objects.end()) {
+    auto* a = dynamic_cast<DataAsset*>(it->second.get());
+    if (a == nullptr) return report(std::string(path) + " is not a data asset");
+    if (expected != nullptr) {
+      const TypeInfo* have = TypeRegistry::Get().Find(typeid(*a));
+      if (have == nullptr || !have->IsA(*expected)) return report(std::string(path) + " is not a " + expected->name);
+    }
+    return a;
+  }
+  if (std::find(cache.loading.begin(), cache.loading.end(), path) != cache.loading.end()) {
+    return report(std::string(path) + " refers to itself through its fields");
+  }
+  std::string text, e;
+  if (!ReadAssetText(path, text, e)) return report("Data asset " + std::string(path) + ": " + e);
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) return report(std::string(path) + ": not valid JSON");
+  if (!root.is_object() || !root.contains("type") || !root["type"].is_string()) {
+    return report(std::string(path) + ": a data asset is {\"type\": name, fields...}");
+  }
+  const std::string typeName = root["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+  if (type == nullptr || type->kind != TypeInfo::Kind::Asset || !type->createAsset) {
+    return report(std::string(path) + ": unknown data asset type \"" + typeName + "\"");
+  }
+  if (expected != nullptr && !type->IsA(*expected)) {
+    return report(std::string(path) + ": is a " + typeName + ", expected a " + expected->name);
+  }
+  std::unique_ptr<Object> made = type->createAsset();
+  auto* asset = dynamic_cast<DataAsset*>(made.get());
+  if (asset == nullptr) return report(std::string(path) + ": " + typeName + " does not derive from DataAsset");
+  asset->SetName(fs::path(path).stem().string());
+  ResourceCache::SetPath(*asset, std::string(path));
+
+  cache.loading.emplace_back(path);
+  LoadContext ctx{std::string(path)};
+  std::string fe;
+  for (const auto& [key, value] : root.items()) {
+    if (key == "type") continue;
+    const FieldInfo* f = type->FindField(key);
+    if (f == nullptr) {
+      fe = std::string(path) + ": unknown field \"" + key + "\" of " + typeName;
+      break;
+    }
+    if (value.is_null()) continue;
+    ctx.Push(key);
+    std::string r = f->read(static_cast<Object*>(asset), value, ctx);
+    const std::string where = ctx.Where();
+    ctx.Pop();
+    if (!r.empty()) {
+      fe = std::string(path) + ": " + where + ": " + r;
+      break;
+    }
+  }
+  if (fe.empty()) fe = ctx.RunDeferred();
+  std::erase(cache.loading, std::string(path));
+  if (!fe.empty()) return report(fe);
+  cache.objects[std::string(path)] = std::move(made);
+  return asset;
+}
+
+std::vector<DataAsset*> Resources::LoadAllOfType(const TypeInfo& type) {
+  ResourceCache& cache = ResourceCache::Get();
+  if (!cache.scanned) {
+    cache.scanned = true;
+    std::error_code ec;
+    const fs::path root(Application::assetsPath());
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      json j = json::parse(in, nullptr, false);
+      if (j.is_object() && j.contains("type") && j["type"].is_string() && !j.contains("objects")) {
+        cache.typeIndex.emplace_back(fs::relative(it->path(), root).generic_string(), j["type"].get<std::string>());
+      }
+    }
+    std::sort(cache.typeIndex.begin(), cache.typeIndex.end());
+  }
+  std::vector<DataAsset*> out;
+  for (const auto& [path, typeName] : cache.typeIndex) {
+    const TypeInfo* t = TypeRegistry::Get().Find(typeName);
+    if (t == nullptr || !t->IsA(type)) continue;
+    if (DataAsset* a = LoadAsset(path, &type)) out.push_back(a);
+  }
+  // Assets made in code count too.
+  for (const auto& [path, obj] : cache.objects) {
+    auto* a = dynamic_cast<DataAsset*>(obj.get());
+    if (a == nullptr || !a->assetPath().empty()) continue;
+    const TypeInfo* t = TypeRegistry::Get().Find(typeid(*a));
+    if (t != nullptr && t->IsA(type)) out.push_back(a);
+  }
+  return out;
+}
+
+void Resources::AddAsset(std::string path, std::unique_ptr<DataAsset> asset) {
+  asset->SetName(fs::path(path).stem().string());
+  ResourceCache::Get().objects[std::move(path)] = std::move(asset);
+}
+
+void Resources::UnloadAll() {
+  ResourceCache& cache = ResourceCache::Get();
+  cache.objects.clear();
+  cache.typeIndex.clear();
+  cache.scanned = false;
+}
+
+namespace {
+
+// Finishes background template loads from inside the frame loop.
+class AsyncLoads final : public EngineSystem {
+ public:
+  struct Request {
+    std::string path;
+    std::function<void(Template*)> done;
+    int64_t frame;
+  };
+  std::vector<Request> requests;
+
+  void OnFrameBegin() override {
+    if (requests.empty()) return;
+    const int64_t now = Engine::Current().clock().frameCount;
+    std::vector<Request> due;
+    for (auto it = requests.begin(); it != requests.end();) {
+      if (it->frame < now) {
+        due.push_back(std::move(*it));
+        it = requests.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& r : due) r.done(Resources::LoadTemplate(r.path));
+  }
+};
+
+}  // namespace
+
+void Resources::LoadTemplateAsync(std::string_view path, std::function<void(Template*)> done) {
+  Engine& e = Engine::Current();
+  e.GetSystem<AsyncLoads>().requests.push_back({std::string(path), std::move(done), e.clock().frameCount});
+}
+
+}  // namespace cantoss

@@ -1,0 +1,356 @@
+// Scene and template JSON to live objects. The object form:
+//   {"id": "can", "name": "Can", "tag": "Player", "layer": 8, "active": true,
+//    "position": [0, 0.1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],   (local)
+//    "template": "templates/prize.json",     (optional: this object is an instance)
+//    "overrides": {"Prize": {"value": 40}},   (fields of the instance's components)
+//    "components": [{"type": "Throwable", "reviveWaitTime": 0.85}],
+//    "children": [ ...objects... ]}
+#include "platform/engine/detail/SceneBuilder.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+
+namespace cantoss {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kObjectKeys[] = {"id",      "name",      "tag",       "layer",      "active",  "position",
+                                   "rotation", "scale",    "template",  "overrides",  "components", "children"};
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+std::string SceneBuilder::BuildScene(const json& root) {
+  if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+    return _ctx.file() + ": a scene file is {\"objects\": [...]}";
+  }
+  for (const auto& [key, _] : root.items()) {
+    if (key != "objects" && key != "name") return _ctx.file() + ": unknown member " + Quote(key) + " at the top";
+  }
+  const json& objects = root["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    GameObject* go = nullptr;
+    _ctx.Push("objects[" + std::to_string(i) + "]");
+    std::string e = BuildObject(objects[i], nullptr, go);
+    _ctx.Pop();
+    if (!e.empty()) return e;
+  }
+  return {};
+}
+
+std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameObject*& out) {
+  out = nullptr;
+  auto fail = [&](const std::string& what) { return _ctx.file() + ": " + _ctx.Where() + ": " + what; };
+  if (!obj.is_object()) return fail("an object must be {...}");
+  for (const auto& [key, _] : obj.items()) {
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
+      return fail("unknown member " + Quote(key));
+    }
+  }
+  auto str = [&](const char* key, std::string& v) -> std::string {
+    if (auto it = obj.find(key); it != obj.end()) {
+      if (!it->is_string()) return fail(std::string(key) + ": expected a string");
+      v = it->get<std::string>();
+    }
+    return {};
+  };
+  std::string id, name = "GameObject", tag, templatePath;
+  for (auto [key, target] : {std::pair{"id", &id}, {"name", &name}, {"tag", &tag}, {"template", &templatePath}}) {
+    if (std::string e = str(key, *target); !e.empty()) return e;
+  }
+  if (!name.empty()) _ctx.Push(Quote(name));
+
+  GameObject* go = nullptr;
+  if (!templatePath.empty()) {
+    std::string error;
+    Template* t = Resources::LoadTemplate(templatePath, &error);
+    if (t == nullptr) return fail("template: " + error);
+    // The template's own ids are its own; a fresh context keeps them apart from ours.
+    LoadContext inner(t->path());
+    SceneBuilder nested(_engine, _scene, inner);
+    std::string e = nested.BuildObject(t->root(), parent, go);
+    for (GameObject* g : nested._created) {
+      _created.push_back(g);
+      _createdHandles.push_back(g->handle());
+    }
+    if (!e.empty()) return e;
+    if (std::string fe = nested.Finish(); !fe.empty()) return fe;
+    if (obj.contains("name")) go->SetName(name);
+  } else {
+    go = &_engine.CreateGameObject(name, parent);
+    go->_building = true;
+    if (parent == nullptr && go->_scene != &_scene) {
+      std::erase(go->_scene->_roots, &go->transform());
+      go->_scene = &_scene;
+      _scene._roots.push_back(&go->transform());
+    }
+    _created.push_back(go);
+    _createdHandles.push_back(go->handle());
+  }
+  if (parent == nullptr) _roots.push_back(go);
+  out = go;
+
+  if (!tag.empty()) go->SetTag(tag);
+  if (auto it = obj.find("layer"); it != obj.end()) {
+    int layer = 0;
+    if (std::string e = FieldCodec<int>::Read(*it, layer, _ctx); !e.empty() || layer < 0 || layer > 31) {
+      return fail("layer: expected 0..31");
+    }
+    go->SetLayer(layer);
+  }
+  if (auto it = obj.find("active"); it != obj.end()) {
+    if (!it->is_boolean()) return fail("active: expected true or false");
+    go->_activeSelf = it->get<bool>();
+    go->_activeInHierarchy = go->_activeSelf && (parent == nullptr || parent->gameObject().activeInHierarchy());
+  }
+  if (std::string e = ReadTransform(obj, *go); !e.empty()) return fail(e);
+  if (!id.empty()) {
+    if (_ctx.FindObject(id) != nullptr) return fail("id " + Quote(id) + " is used twice");
+    _ctx.AddObject(id, *go);
+  }
+  if (auto it = obj.find("components"); it != obj.end()) {
+    if (std::string e = ReadComponents(*it, *go); !e.empty()) return e;
+  }
+  if (auto it = obj.find("overrides"); it != obj.end()) {
+    if (std::string e = ApplyOverrides(*it, *go); !e.empty()) return e;
+  }
+  if (auto it = obj.find("children"); it != obj.end()) {
+    if (!it->is_array()) return fail("children: expected a list");
+    for (size_t i = 0; i < it->size(); ++i) {
+      GameObject* child = nullptr;
+      _ctx.Push("children[" + std::to_string(i) + "]");
+      std::string e = BuildObject((*it)[i], &go->transform(), child);
+      _ctx.Pop();
+      if (!e.empty()) return e;
+    }
+  }
+  if (!name.empty()) _ctx.Pop();
+  return {};
+}
+
+std::string SceneBuilder::ReadTransform(const json& obj, GameObject& go) {
+  Transform& t = go.transform();
+  if (auto it = obj.find("position"); it != obj.end()) {
+    Vector3 p;
+    if (std::string e = FieldCodec<Vector3>::Read(*it, p, _ctx); !e.empty()) return "position: " + e;
+    t.SetLocalPosition(p);
+  }
+  if (auto it = obj.find("rotation"); it != obj.end()) {
+    Quaternion r;
+    if (std::string e = FieldCodec<Quaternion>::Read(*it, r, _ctx); !e.empty()) return "rotation: " + e;
+    t.SetLocalRotation(r);
+  }
+  if (auto it = obj.find("scale"); it != obj.end()) {
+    Vector3 s;
+    if (it->is_number()) {
+      s = Vector3::one() * it->get<float>();
+    } else if (std::string e = FieldCodec<Vector3>::Read(*it, s, _ctx); !e.empty()) {
+      return "scale: " + e;
+    }
+    t.SetLocalScale(s);
+  }
+  return {};
+}
+
+std::string SceneBuilder::ReadFields(const TypeInfo& type, Component& c, const json& spec, LoadContext& ctx, bool skipReserved) {
+  for (const auto& [key, value] : spec.items()) {
+    if (skipReserved && key == "type") continue;
+    if (skipReserved && key == "enabled") {
+      if (!value.is_boolean()) return ctx.file() + ": " + ctx.Where() + ": enabled: expected true or false";
+      // Hooks are held back while building, so the switch is set without them.
+      if (dynamic_cast<Transform*>(&c) == nullptr) c._enabled = value.get<bool>();
+      continue;
+    }
+    const FieldInfo* f = type.FindField(key);
+    if (f == nullptr) {
+      std::string known;
+      for (const TypeInfo* t = &type; t != nullptr;) {
+        for (const auto& field : t->fields) known += (known.empty() ? "" : ", ") + field.name;
+        auto bases = t->Bases();
+        t = bases.empty() ? nullptr : bases.front();
+      }
+      return ctx.file() + ": " + ctx.Where() + ": unknown field " + Quote(key) + " (" + type.name + " has: " +
+             (known.empty() ? "no fields" : known) + ")";
+    }
+    if (value.is_null()) continue;
+    ctx.Push(key);
+    std::string e = f->read(static_cast<Object*>(&c), value, ctx);
+    const std::string where = ctx.Where();
+    ctx.Pop();
+    if (!e.empty()) return ctx.file() + ": " + where + ": " + e;
+  }
+  return {};
+}
+
+std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
+  if (!list.is_array()) return _ctx.file() + ": " + _ctx.Where() + ": components: expected a list";
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& spec = list[i];
+    _ctx.Push("components[" + std::to_string(i) + "]");
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+      std::string e = _ctx.file() + ": " + _ctx.Where() + ": a component is {\"type\": name, fields...}";
+      _ctx.Pop();
+      return e;
+    }
+    const std::string typeName = spec["type"].get<std::string>();
+    _ctx.Pop();
+    _ctx.Push(typeName);
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (type == nullptr || type->kind != TypeInfo::Kind::Component) {
+      std::string e = _ctx.file() + ": " + _ctx.Where() + ": unknown component type " + Quote(typeName);
+      _ctx.Pop();
+      return e;
+    }
+    Component* c = nullptr;
+    if (type->type == std::type_index(typeid(Transform))) {
+      c = &go.transform();
+    } else {
+      c = go.AddComponent(*type);
+    }
+    if (c == nullptr) {
+      std::string e = _ctx.file() + ": " + _ctx.Where() + ": " + Quote(typeName) + " cannot be added (abstract type?)";
+      _ctx.Pop();
+      return e;
+    }
+    std::string e = ReadFields(*type, *c, spec, _ctx, true);
+    _ctx.Pop();
+    if (!e.empty()) return e;
+  }
+  return {};
+}
+
+std::string SceneBuilder::ApplyOverrides(const json& overrides, GameObject& go) {
+  if (!overrides.is_object()) return _ctx.file() + ": " + _ctx.Where() + ": overrides: expected {\"Type\": {fields}}";
+  for (const auto& [typeName, fields] : overrides.items()) {
+    _ctx.Push("overrides > " + typeName);
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    Component* target = nullptr;
+    if (type != nullptr) {
+      for (const auto& c : go.components()) {
+        if (c->typeInfo() != nullptr && c->typeInfo()->IsA(*type)) {
+          target = c.get();
+          break;
+        }
+      }
+    }
+    if (target == nullptr || !fields.is_object()) {
+      std::string e = _ctx.file() + ": " + _ctx.Where() + ": the instance has no " + Quote(typeName) + " component to override";
+      _ctx.Pop();
+      return e;
+    }
+    std::string e = ReadFields(*target->typeInfo(), *target, fields, _ctx, true);
+    _ctx.Pop();
+    if (!e.empty()) return e;
+  }
+  return {};
+}
+
+void SceneBuilder::Commit() {
+  // Objects first exist for the game now: hooks in scene order, parents before children.
+  for (size_t i = 0; i < _created.size(); ++i) {
+    GameObject* go = static_cast<GameObject*>(detail::ResolveHandle(_createdHandles[i]));
+    if (go == nullptr) continue;
+    go->_building = false;
+  }
+  for (size_t i = 0; i < _created.size(); ++i) {
+    GameObject* go = static_cast<GameObject*>(detail::ResolveHandle(_createdHandles[i]));
+    if (go == nullptr || !go->activeInHierarchy()) continue;
+    for (size_t k = 0; k < go->components().size(); ++k) {
+      _engine.OnActivated(*go->components()[k]);
+      if (detail::ResolveHandle(_createdHandles[i]) == nullptr) break;
+    }
+  }
+}
+
+void SceneBuilder::Abort() {
+  // Roots first: destroying a root takes its children with it. No hook has run, and none
+  // will: none of these objects was ever awake.
+  for (size_t i = 0; i < _created.size(); ++i) {
+    auto* go = static_cast<GameObject*>(detail::ResolveHandle(_createdHandles[i]));
+    if (go != nullptr && (go->transform().parent() == nullptr || !go->transform().parent()->gameObject()._building)) {
+      _engine.DestroyNow(*go);
+    }
+  }
+}
+
+// --- engine entry points -----------------------------------------------------
+
+std::string Engine::LoadSceneFromJson(const std::string& text, const std::string& name) {
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) return name + ": not valid JSON";
+  auto scene = std::make_unique<Scene>(name, "");
+  LoadContext ctx(name);
+  SceneBuilder builder(*this, *scene, ctx);
+  std::string e = builder.BuildScene(root);
+  if (e.empty()) e = builder.Finish();
+  if (!e.empty()) {
+    builder.Abort();
+    return e;
+  }
+  // The old scene goes, then the new one wakes.
+  ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
+  std::vector<Transform*> oldRoots = _activeScene->_roots;
+  for (Transform* t : oldRoots) {
+    if (detail::ResolveHandle(t->handle()) != nullptr) DestroyNow(t->gameObject());
+  }
+  RunDestroys();
+  _activeScene = std::move(scene);
+  builder.Commit();
+  _sceneLoaded.Invoke(*_activeScene);
+  return {};
+}
+
+std::string Engine::LoadSceneNow(const std::string& name) {
+  std::string text, error;
+  const std::string path = "scenes/" + name + ".json";
+  if (!Resources::ReadAssetText(path, text, error)) return "Scene '" + name + "' could not be loaded: " + error;
+  std::string e = LoadSceneFromJson(text, path);
+  if (e.empty()) {
+    _activeScene->_name = name;
+    _activeScene->_path = path;
+  }
+  return e;
+}
+
+namespace {
+
+GameObject* InstantiateAt(const Template& source, Transform* parent, bool worldPositionStays, const Vector3* position,
+                          const Quaternion* rotation) {
+  Engine& engine = Engine::Current();
+  Scene& scene = parent != nullptr ? *parent->gameObject().scene() : engine.activeScene();
+  LoadContext ctx(source.path());
+  SceneBuilder builder(engine, scene, ctx);
+  GameObject* go = nullptr;
+  std::string e = builder.BuildObject(source.root(), nullptr, go);
+  if (e.empty()) e = builder.Finish();
+  if (!e.empty()) {
+    builder.Abort();
+    Debug::LogError(e);
+    return nullptr;
+  }
+  // Placed before it wakes, so Awake sees where it is.
+  if (parent != nullptr) go->transform().SetParent(parent, worldPositionStays);
+  if (position != nullptr) go->transform().SetPosition(*position);
+  if (rotation != nullptr) go->transform().SetRotation(*rotation);
+  builder.Commit();
+  return go;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const Template& source, Transform* parent, bool worldPositionStays) {
+  return InstantiateAt(source, parent, worldPositionStays, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+  return InstantiateAt(source, parent, true, &position, &rotation);
+}
+
+}  // namespace cantoss

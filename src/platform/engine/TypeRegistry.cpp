@@ -1,0 +1,134 @@
+#include "platform/engine/TypeRegistry.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace cantoss {
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+  for (auto& t : _types) {
+    if (t->type == info.type) {
+      *t = std::move(info);
+      return *t;
+    }
+  }
+  _types.push_back(std::make_unique<TypeInfo>(std::move(info)));
+  return *_types.back();
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (const auto& t : _types) {
+    if (t->name == name || t->fullName == name) return t.get();
+  }
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
+  const std::type_index key(type);
+  for (const auto& t : _types) {
+    if (t->type == key) return t.get();
+  }
+  return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : _types) out.push_back(t.get());
+  return out;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::Derived(const TypeInfo& base, bool ignoreBase) const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : _types) {
+    if (ignoreBase && t.get() == &base) continue;
+    if (t->IsA(base)) out.push_back(t.get());
+  }
+  return out;
+}
+
+void TypeRegistry::AddEnum(std::type_index type, std::vector<std::pair<std::string, int64_t>> members) {
+  for (auto& e : _enums) {
+    if (e.first == type) {
+      e.second = std::move(members);
+      return;
+    }
+  }
+  _enums.emplace_back(type, std::move(members));
+}
+
+const std::vector<std::pair<std::string, int64_t>>* TypeRegistry::EnumMembers(std::type_index type) const {
+  for (const auto& e : _enums) {
+    if (e.first == type) return &e.second;
+  }
+  return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeInfo::Bases() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& b : bases) {
+    for (const TypeInfo* t : TypeRegistry::Get().All()) {
+      if (t->type == b) out.push_back(t);
+    }
+  }
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+  for (const auto& f : fields) {
+    if (f.name == fieldName) return &f;
+  }
+  for (const TypeInfo* b : Bases()) {
+    if (const FieldInfo* f = b->FindField(fieldName)) return f;
+  }
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+  for (const auto& m : methods) {
+    if (m.name == methodName) return &m;
+  }
+  for (const TypeInfo* b : Bases()) {
+    if (const MethodInfo* m = b->FindMethod(methodName)) return m;
+  }
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  if (this == &other) return true;
+  for (const TypeInfo* b : Bases()) {
+    if (b->IsA(other)) return true;
+  }
+  return false;
+}
+
+namespace detail {
+const TypeInfo* FindTypeInfoFor(const std::type_info& type) { return TypeRegistry::Get().Find(type); }
+}  // namespace detail
+
+bool CallMethod(Object& target, std::string_view method, const MethodArg& arg) {
+  const TypeInfo* type = nullptr;
+  if (auto* c = dynamic_cast<Component*>(&target)) {
+    type = c->typeInfo();
+  }
+  if (type == nullptr) type = TypeRegistry::Get().Find(typeid(target));
+  const MethodInfo* m = type != nullptr ? type->FindMethod(method) : nullptr;
+  if (m == nullptr) {
+    Debug::LogError("No method '" + std::string(method) + "' is registered on " +
+                    (type != nullptr ? type->name : std::string("an unregistered type")) + " ('" + target.name() + "')");
+    return false;
+  }
+  if (!m->call(static_cast<Object*>(&target), arg)) {
+    Debug::LogError("Method '" + std::string(method) + "' of " + type->name + " cannot take the argument given");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cantoss

@@ -1,0 +1,102 @@
+#pragma once
+// The type registry: every component, data asset and serialisable struct that scene data
+// may name registers itself beside its class, at the end of its .cpp:
+//
+//   CANTOSS_TYPE(Throwable) {
+//     t.Field("reviveWaitTime", &Throwable::reviveWaitTime);
+//     t.Field("onCanStop", &Throwable::onCanStop);      // Event<>: wiring in scene data
+//     t.Method("Revive", &Throwable::Revive);           // callable from wiring and Invoke
+//   }
+//
+// (Inside the class's own namespace; T's short name is what JSON writes as "type".)
+// Fields are read from JSON by FieldCodec<FieldType> (FieldCodec.h); a field type that has
+// no codec fails to compile at the registration. Base classes that are registered
+// contribute their fields and methods: call t.Base<B>().
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/Object.h"
+
+namespace cantoss {
+
+class Component;
+class GameObject;
+class LoadContext;
+
+// The argument of a method called from scene wiring or a delayed call.
+using MethodArg = std::variant<std::monostate, bool, int32_t, float, std::string, Ref<Object>>;
+
+struct FieldInfo {
+  std::string name;
+  // Reads value into the field of the object at obj; returns an error text ("" on success).
+  std::function<std::string(void* obj, const nlohmann::json& value, LoadContext& ctx)> read;
+};
+
+struct MethodInfo {
+  std::string name;
+  // Which argument the method takes; monostate for none.
+  enum class Arg { None, Bool, Int, Float, String, Object } arg = Arg::None;
+  // Calls the method; an argument of the wrong kind is converted where that is lossless
+  // (int -> float) and otherwise reported as false.
+  std::function<bool(void* obj, const MethodArg& arg)> call;
+};
+
+struct TypeInfo {
+  enum class Kind { Component, Asset, Struct };
+
+  std::string name;      // short name, as scene data writes it
+  std::string fullName;  // qualified name ("cantoss.Throwable")
+  std::type_index type = typeid(void);
+  Kind kind = Kind::Struct;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::vector<std::type_index> bases;
+
+  // Component types: adds a new instance to the object (hooks run as for AddComponent).
+  std::function<Component*(GameObject&)> addTo;
+  // Asset and struct types: a new default instance.
+  std::function<std::unique_ptr<Object>()> createAsset;
+
+  // Own and inherited, nearest first; nullptr when absent.
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const MethodInfo* FindMethod(std::string_view methodName) const;
+  // This type or one of its registered bases is `other`.
+  bool IsA(const TypeInfo& other) const;
+  std::vector<const TypeInfo*> Bases() const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+
+  // By short name or full name.
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(const std::type_info& type) const;
+  std::vector<const TypeInfo*> All() const;
+  // Every registered type that is `base` or derives from it (ignoreBase leaves base out).
+  std::vector<const TypeInfo*> Derived(const TypeInfo& base, bool ignoreBase) const;
+
+  TypeInfo& Add(TypeInfo info);
+
+  // Enumerations that scene data may write by member name as well as by number.
+  void AddEnum(std::type_index type, std::vector<std::pair<std::string, int64_t>> members);
+  const std::vector<std::pair<std::string, int64_t>>* EnumMembers(std::type_index type) const;
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> _types;
+  std::vector<std::pair<std::type_index, std::vector<std::pair<std::string, int64_t>>>> _enums;
+};
+
+// Calls a registered method by name on any registered object; false (and an error in the
+// log) when the type does not register it or the argument does not fit.
+bool CallMethod(Object& target, std::string_view method, const MethodArg& arg = {});
+
+}  // namespace cantoss

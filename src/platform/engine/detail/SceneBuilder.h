@@ -1,0 +1,47 @@
+#pragma once
+// Builds live objects from scene or template JSON in two steps, so that nothing is ever
+// built half-way: Build creates the objects with their hooks held back and reads every
+// field; if anything is wrong, Abort removes them without a single hook having run.
+// Commit then lets the hooks run (Awake, OnEnable) in scene order.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+
+namespace cantoss {
+
+class Scene;
+
+class SceneBuilder {
+ public:
+  SceneBuilder(Engine& engine, Scene& scene, LoadContext& ctx) : _engine(engine), _scene(scene), _ctx(ctx) {}
+
+  // One object (and its children) under parent; returns an error text ("" on success).
+  std::string BuildObject(const nlohmann::json& obj, Transform* parent, GameObject*& out);
+  // Every object of a scene file: {"objects": [...]}.
+  std::string BuildScene(const nlohmann::json& root);
+  // Settles the references of the file.
+  std::string Finish() { return _ctx.RunDeferred(); }
+  void Commit();
+  void Abort();
+  const std::vector<GameObject*>& roots() const { return _roots; }
+
+ private:
+  std::string ReadComponents(const nlohmann::json& list, GameObject& go);
+  std::string ApplyOverrides(const nlohmann::json& overrides, GameObject& go);
+  std::string ReadTransform(const nlohmann::json& obj, GameObject& go);
+  static std::string ReadFields(const TypeInfo& type, Component& c, const nlohmann::json& spec, LoadContext& ctx,
+                                bool skipReserved);
+
+  Engine& _engine;
+  Scene& _scene;
+  LoadContext& _ctx;
+  std::vector<GameObject*> _created;  // every object, parents before children
+  std::vector<GameObject*> _roots;
+  std::vector<detail::HandleId> _createdHandles;
+};
+
+}  // namespace cantoss
