@@ -1,0 +1,110 @@
+#include "app/common/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace cantoss::app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: cantoss [options]\n"
+         "\n"
+         "Starts the game in a portrait window (the mouse is your finger).\n"
+         "\n"
+         "options:\n"
+         "  --headless            run without a window or audio device\n"
+         "  --autoplay            a bot plays the player's side (with --headless: the demo)\n"
+         "  --matches N           matches the bot plays before the program exits (default 1)\n"
+         "  --frames N            run N frames, then exit\n"
+         "  --scene NAME          start in assets/scenes/NAME.json instead of the first scene\n"
+         "  --seed S              seed the random generator (a headless run is then repeatable)\n"
+         "  --report FILE         write the autoplay report as JSON to FILE\n"
+         "  --screenshot FILE     save the last frame as a PNG picture (needs a window)\n"
+         "  --size WxH            window size in pixels (default 540x960)\n"
+         "  --data-dir DIR        where settings, the save file and logs live\n"
+         "                        (default $XDG_DATA_HOME/cantoss or ~/.local/share/cantoss)\n"
+         "  --assets DIR          the assets folder to load scenes and data from\n"
+         "  --verbose             print debug-level log lines too\n"
+         "  --help                show this text\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--frames" || a == "--matches") {
+      const std::string* v = value("a whole number");
+      if (v == nullptr) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(*v, n, 0, std::numeric_limits<int>::max())) {
+        error = a + " needs a whole number from 0 up, not '" + *v + "'";
+        return std::nullopt;
+      }
+      if (a == "--frames") o.frames = n; else o.matches = n;
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (v == nullptr) return std::nullopt;
+      uint32_t s = 0;
+      if (!ParseNumber(*v, s, 0u, std::numeric_limits<uint32_t>::max())) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--size") {
+      const std::string* v = value("WIDTHxHEIGHT");
+      if (v == nullptr) return std::nullopt;
+      const auto x = v->find('x');
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width, 64, 8192) ||
+          !ParseNumber(v->substr(x + 1), o.height, 64, 8192)) {
+        error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192 each), not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--report" || a == "--screenshot") {
+      const std::string* v = value(a == "--scene" ? "a scene name" : "a path");
+      if (v == nullptr) return std::nullopt;
+      if (a == "--scene") o.scene = *v;
+      if (a == "--data-dir") o.dataDir = *v;
+      if (a == "--assets") o.assetsDir = *v;
+      if (a == "--report") o.report = *v;
+      if (a == "--screenshot") o.screenshot = *v;
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (o.scene.find('/') != std::string::npos || o.scene.find("..") != std::string::npos) {
+    error = "--scene takes a scene name, not a path: '" + o.scene + "'";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace cantoss::app
