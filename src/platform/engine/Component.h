@@ -121,6 +121,10 @@ class Component : public Object {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroyCalled = false;
+  // Places in the engine's hook lists and pending-start list, so removal is O(1).
+  static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+  uint32_t _hookSlot[3] = {kNoSlot, kNoSlot, kNoSlot};
+  uint32_t _startSlot = kNoSlot;
 };
 
 // Which per-frame hooks a class overrides, so the engine skips the rest without a call.

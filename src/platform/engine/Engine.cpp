@@ -137,7 +137,31 @@ void Engine::Frame(float unscaledDelta, float realDelta) {
     }
   }
   RunDestroys();
-  for (auto& list : _hookLists) std::erase(list, nullptr);
+  for (int i = 0; i < 3; ++i) Compact(_hookLists[i], [i](Component& c) -> uint32_t& { return c._hookSlot[i]; });
+}
+
+template <class SlotOf>
+void Engine::Compact(std::vector<Component*>& list, SlotOf slotOf) {
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == nullptr) continue;
+    slotOf(*list[i]) = static_cast<uint32_t>(out);
+    list[out++] = list[i];
+  }
+  list.resize(out);
+}
+
+void Engine::Unlist(Component& c) {
+  for (int i = 0; i < 3; ++i) {
+    if (c._hookSlot[i] != Component::kNoSlot) {
+      _hookLists[i][c._hookSlot[i]] = nullptr;
+      c._hookSlot[i] = Component::kNoSlot;
+    }
+  }
+  if (c._startSlot != Component::kNoSlot) {
+    _pendingStarts[c._startSlot] = nullptr;
+    c._startSlot = Component::kNoSlot;
+  }
 }
 
 void Engine::RunStarts() {
@@ -147,10 +171,11 @@ void Engine::RunStarts() {
     if (c == nullptr) continue;
     if (!c->isActiveAndEnabled() || !c->_awoken) continue;  // waits until enabled
     _pendingStarts[i] = nullptr;
+    c->_startSlot = Component::kNoSlot;
     c->_started = true;
     Guard(*c, "Start", [&] { c->Start(); });
   }
-  std::erase(_pendingStarts, nullptr);
+  Compact(_pendingStarts, [](Component& c) -> uint32_t& { return c._startSlot; });
 }
 
 void Engine::RunHook(uint32_t bit) {
@@ -240,13 +265,17 @@ void Engine::RunInvokes() {
 
 void Engine::RegisterComponent(Component& c) {
   for (int i = 0; i < 3; ++i) {
-    if (c._hooks & (1u << i)) _hookLists[i].push_back(&c);
+    if (c._hooks & (1u << i)) {
+      c._hookSlot[i] = static_cast<uint32_t>(_hookLists[i].size());
+      _hookLists[i].push_back(&c);
+    }
   }
   if (dynamic_cast<Transform*>(&c) != nullptr) {
     c._awoken = true;
     c._started = true;
     return;
   }
+  c._startSlot = static_cast<uint32_t>(_pendingStarts.size());
   _pendingStarts.push_back(&c);
   if (c._gameObject->activeInHierarchy() && !c._gameObject->_building) OnActivated(c);
 }
@@ -425,8 +454,7 @@ void Engine::DestroyComponentNow(Component& c) {
   ForEachSystem([&](EngineSystem& s) { s.OnComponentDestroyed(c); });
   StopRoutinesOf(c);
   CancelInvoke(c, {});
-  for (auto& list : _hookLists) std::replace(list.begin(), list.end(), &c, static_cast<Component*>(nullptr));
-  std::replace(_pendingStarts.begin(), _pendingStarts.end(), &c, static_cast<Component*>(nullptr));
+  Unlist(c);
   c.InvalidateHandle();
   auto& comps = go._components;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -465,10 +493,7 @@ void Engine::DestroyNow(GameObject& go) {
   for (GameObject* g : subtree) {
     for (auto& c : g->_components) {
       ForEachSystem([&](EngineSystem& s) { s.OnComponentDestroyed(*c); });
-      StopRoutinesOf(*c);
-      CancelInvoke(*c, {});
-      for (auto& list : _hookLists) std::replace(list.begin(), list.end(), c.get(), static_cast<Component*>(nullptr));
-      std::replace(_pendingStarts.begin(), _pendingStarts.end(), c.get(), static_cast<Component*>(nullptr));
+      Unlist(*c);
     }
   }
   // Out of the hierarchy, then gone: children first.
@@ -485,6 +510,16 @@ void Engine::DestroyNow(GameObject& go) {
     g->InvalidateHandle();
     RemoveObject(*g);
   }
+  SweepDeadOwners();
+}
+
+// Routines and delayed calls whose component is gone: one pass for a whole subtree.
+void Engine::SweepDeadOwners() {
+  for (auto& e : _routines) {
+    if (!e->owner) e->stopped = true;
+  }
+  std::erase_if(_routines, [](const std::unique_ptr<detail::RoutineEntry>& e) { return e->stopped && !e->running; });
+  std::erase_if(_invokes, [](const InvokeEntry& e) { return !e.target; });
 }
 
 void Engine::RemoveObject(GameObject& go) {

@@ -134,6 +134,10 @@ class Engine {
   friend class Component;
   void Frame(float unscaledDelta, float realDelta);
   void RunStarts();
+  template <class SlotOf>
+  static void Compact(std::vector<Component*>& list, SlotOf slotOf);
+  void Unlist(Component& c);
+  void SweepDeadOwners();
   void RunHook(uint32_t bit);
   void RunRoutines(int phase);
   void RunInvokes();

@@ -19,10 +19,8 @@ std::string LoadContext::Where() const {
 }
 
 GameObject* LoadContext::FindObject(std::string_view id) const {
-  for (const auto& [key, go] : _ids) {
-    if (key == id) return go;
-  }
-  return nullptr;
+  auto it = _ids.find(std::string(id));
+  return it == _ids.end() ? nullptr : it->second;
 }
 
 std::string LoadContext::RunDeferred() {

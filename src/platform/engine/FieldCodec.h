@@ -21,6 +21,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,7 +49,7 @@ class LoadContext {
   void Push(std::string part) { _path.push_back(std::move(part)); }
   void Pop() { _path.pop_back(); }
 
-  void AddObject(const std::string& id, GameObject& go) { _ids.emplace_back(id, &go); }
+  void AddObject(const std::string& id, GameObject& go) { _ids.emplace(id, &go); }
   GameObject* FindObject(std::string_view id) const;
 
   // A reference resolved after every object of the file exists; returns an error text.
@@ -61,7 +62,7 @@ class LoadContext {
  private:
   std::string _file;
   std::vector<std::string> _path;
-  std::vector<std::pair<std::string, GameObject*>> _ids;
+  std::unordered_map<std::string, GameObject*> _ids;
   struct Fixup {
     std::string where;
     std::function<std::string()> run;
@@ -302,6 +303,7 @@ class TypeBuilder {
 
   TypeBuilder& FullName(std::string name) {
     _info.fullName = std::move(name);
+    TypeRegistry::Get().NamesChanged();
     return *this;
   }
 

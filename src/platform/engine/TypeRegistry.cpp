@@ -13,29 +13,36 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
-  for (auto& t : _types) {
-    if (t->type == info.type) {
-      *t = std::move(info);
-      return *t;
-    }
+  ++_generation;
+  TypeInfo* slot = nullptr;
+  if (auto it = _byType.find(info.type); it != _byType.end()) {
+    slot = it->second;
+    *slot = std::move(info);
+  } else {
+    _types.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    slot = _types.back().get();
+    _byType[slot->type] = slot;
   }
-  _types.push_back(std::make_unique<TypeInfo>(std::move(info)));
-  return *_types.back();
+  // The name maps are filled by the builder's FullName too, so they are rebuilt lazily.
+  _byName.clear();
+  return *slot;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  for (const auto& t : _types) {
-    if (t->name == name || t->fullName == name) return t.get();
+  auto& byName = const_cast<std::unordered_map<std::string, TypeInfo*>&>(_byName);
+  if (byName.empty()) {
+    for (const auto& t : _types) {
+      byName.emplace(t->fullName, t.get());
+      byName.emplace(t->name, t.get());
+    }
   }
-  return nullptr;
+  auto it = byName.find(std::string(name));
+  return it == byName.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
-  const std::type_index key(type);
-  for (const auto& t : _types) {
-    if (t->type == key) return t.get();
-  }
-  return nullptr;
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = _byType.find(type);
+  return it == _byType.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
@@ -70,14 +77,16 @@ const std::vector<std::pair<std::string, int64_t>>* TypeRegistry::EnumMembers(st
   return nullptr;
 }
 
-std::vector<const TypeInfo*> TypeInfo::Bases() const {
-  std::vector<const TypeInfo*> out;
-  for (const auto& b : bases) {
-    for (const TypeInfo* t : TypeRegistry::Get().All()) {
-      if (t->type == b) out.push_back(t);
+const std::vector<const TypeInfo*>& TypeInfo::Bases() const {
+  const TypeRegistry& registry = TypeRegistry::Get();
+  if (_resolvedGeneration != registry.generation()) {
+    _resolvedBases.clear();
+    for (const auto& b : bases) {
+      if (const TypeInfo* t = registry.Find(b)) _resolvedBases.push_back(t);
     }
+    _resolvedGeneration = registry.generation();
   }
-  return out;
+  return _resolvedBases;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<std::type_index> bases;
+  // Resolved on first use (bases may register after their derived types).
+  mutable std::vector<const TypeInfo*> _resolvedBases;
+  mutable size_t _resolvedGeneration = 0;
 
   // Component types: adds a new instance to the object (hooks run as for AddComponent).
   std::function<Component*(GameObject&)> addTo;
@@ -70,7 +74,7 @@ struct TypeInfo {
   const MethodInfo* FindMethod(std::string_view methodName) const;
   // This type or one of its registered bases is `other`.
   bool IsA(const TypeInfo& other) const;
-  std::vector<const TypeInfo*> Bases() const;
+  const std::vector<const TypeInfo*>& Bases() const;
 };
 
 class TypeRegistry {
@@ -79,7 +83,8 @@ class TypeRegistry {
 
   // By short name or full name.
   const TypeInfo* Find(std::string_view name) const;
-  const TypeInfo* Find(const std::type_info& type) const;
+  const TypeInfo* Find(const std::type_info& type) const { return Find(std::type_index(type)); }
+  const TypeInfo* Find(std::type_index type) const;
   std::vector<const TypeInfo*> All() const;
   // Every registered type that is `base` or derives from it (ignoreBase leaves base out).
   std::vector<const TypeInfo*> Derived(const TypeInfo& base, bool ignoreBase) const;
@@ -90,8 +95,15 @@ class TypeRegistry {
   void AddEnum(std::type_index type, std::vector<std::pair<std::string, int64_t>> members);
   const std::vector<std::pair<std::string, int64_t>>* EnumMembers(std::type_index type) const;
 
+ // Bumped on every Add, so cached look-ups know to refresh.
+  size_t generation() const { return _generation; }
+  void NamesChanged() { _byName.clear(); }
+
  private:
   std::vector<std::unique_ptr<TypeInfo>> _types;
+  std::unordered_map<std::type_index, TypeInfo*> _byType;
+  std::unordered_map<std::string, TypeInfo*> _byName;
+  size_t _generation = 1;
   std::vector<std::pair<std::type_index, std::vector<std::pair<std::string, int64_t>>>> _enums;
 };
 

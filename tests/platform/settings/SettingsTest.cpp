@@ -1,0 +1,548 @@
+#include "platform/settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+
+namespace cantoss {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+using Value = std::variant<int32_t, float, std::string>;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "cantoss-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    _path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(_path, ec);
+  }
+  const fs::path& path() const { return _path; }
+
+ private:
+  fs::path _path;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Bytes no SQLite file starts with; the same every run.
+std::string Garbage(size_t size, uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
+bool SameFloat(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+void Set(std::string_view key, const Value& value) {
+  if (const auto* i = std::get_if<int32_t>(&value)) Settings::SetInt(key, *i);
+  if (const auto* f = std::get_if<float>(&value)) Settings::SetFloat(key, *f);
+  if (const auto* s = std::get_if<std::string>(&value)) Settings::SetString(key, *s);
+}
+
+// What each getter returns, with defaults that no case stores.
+struct Reading {
+  int32_t i = -777;
+  float f = -777.5f;
+  std::string s = "<default>";
+};
+
+Reading Read(std::string_view key) {
+  const Reading defaults;
+  return {Settings::GetInt(key, defaults.i), Settings::GetFloat(key, defaults.f),
+          Settings::GetString(key, defaults.s)};
+}
+
+// The reading a key holding exactly this value gives: its own type's getter returns it,
+// the others their defaults.
+Reading Expected(const Value& value) {
+  Reading r;
+  if (const auto* i = std::get_if<int32_t>(&value)) r.i = *i;
+  if (const auto* f = std::get_if<float>(&value)) r.f = *f;
+  if (const auto* s = std::get_if<std::string>(&value)) r.s = *s;
+  return r;
+}
+
+void ExpectReading(const Reading& got, const Reading& want) {
+  EXPECT_EQ(got.i, want.i);
+  EXPECT_TRUE(SameFloat(got.f, want.f)) << got.f << " instead of " << want.f;
+  EXPECT_EQ(got.s.size(), want.s.size());
+  EXPECT_TRUE(got.s == want.s);  // no dump: some cases are a megabyte of bytes
+}
+
+size_t ErrorCount(const LogCapture& log) {
+  const auto lines = log.Lines();
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const LogCapture::Line& l) {
+    return l.level == LogLevel::Error;
+  }));
+}
+
+// Every case starts with no store open and a fresh folder, and closes what it opened.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings::Close(); }
+  void TearDown() override { Settings::Close(); }
+  std::string DbPath() const { return (folder.path() / "settings.db").string(); }
+
+  TempFolder folder;
+  LogCapture log;
+};
+
+// The same behaviour is owed by the database and by the in-memory stand-in.
+enum class Backend { Database, Memory };
+
+class SettingsBackendTest : public SettingsTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    if (GetParam() == Backend::Database) {
+      ASSERT_EQ(Settings::Open(DbPath()), "");
+    }
+  }
+  // Closes and opens the file again; the memory store has nothing to reopen.
+  bool Reopen() {
+    if (GetParam() != Backend::Database) return false;
+    Settings::Close();
+    EXPECT_EQ(Settings::Open(DbPath()), "");
+    return true;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SettingsBackendTest, ::testing::Values(Backend::Database, Backend::Memory),
+                         [](const auto& info) { return info.param == Backend::Database ? "Database" : "Memory"; });
+
+TEST_P(SettingsBackendTest, EveryValueReadsBackExactly) {
+  struct Case {
+    const char* name;
+    std::string key;
+    Value value;
+  };
+  const Case cases[] = {
+      {"money", "Money", int32_t{1000}},
+      {"case-sensitive key", "money", int32_t{5}},
+      {"zero", "TotalRevenue", int32_t{0}},
+      {"int min", "min", std::numeric_limits<int32_t>::min()},
+      {"int max", "max", std::numeric_limits<int32_t>::max()},
+      {"float", "volume", 0.1f},
+      {"negative zero", "negzero", -0.0f},
+      {"infinity", "inf", std::numeric_limits<float>::infinity()},
+      {"minus infinity", "-inf", -std::numeric_limits<float>::infinity()},
+      {"denormal", "tiny", std::numeric_limits<float>::denorm_min()},
+      {"float max", "huge", std::numeric_limits<float>::max()},
+      {"NaN", "nan", std::numeric_limits<float>::quiet_NaN()},
+      {"empty string", "RatePromptShown", ""s},
+      {"utf-8 string", "greeting", "¡Hola, señor! 世界 🎯"s},
+      {"embedded NUL", "nul", "a\0b\0"s},
+      {"invalid utf-8", "bytes", "\xff\xfe\xc3("s},
+      {"one mebibyte", "big", std::string(1 << 20, 'x') + "end"},
+      {"empty key", "", int32_t{7}},
+      {"utf-8 key", "Idioma_Español", int32_t{10}},
+      {"key with NUL", "k\0ey"s, int32_t{2}},
+      {"prefix of that key", "k", int32_t{1}},
+      {"SQL in key", "x'); DROP TABLE settings; --", "y'; DELETE FROM settings; --"s},
+  };
+  for (const Case& c : cases) Set(c.key, c.value);
+  auto expectAll = [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_TRUE(Settings::HasKey(c.key));
+      ExpectReading(Read(c.key), Expected(c.value));
+    }
+  };
+  expectAll();
+  if (Reopen()) {
+    SCOPED_TRACE("after reopening");
+    expectAll();
+  }
+}
+
+TEST_P(SettingsBackendTest, SettingAnotherTypeReplacesTheValue) {
+  const Value first[] = {int32_t{5}, 2.5f, "first"s};
+  const Value second[] = {int32_t{9}, 7.25f, "second"s};
+  for (const Value& a : first) {
+    for (const Value& b : second) {
+      SCOPED_TRACE("index " + std::to_string(a.index()) + " then " + std::to_string(b.index()));
+      const std::string key = "key" + std::to_string(a.index()) + std::to_string(b.index());
+      Set(key, a);
+      Set(key, b);
+      EXPECT_TRUE(Settings::HasKey(key));
+      ExpectReading(Read(key), Expected(b));
+    }
+  }
+  if (Reopen()) ExpectReading(Read("key02"), Expected("second"s));
+}
+
+TEST_P(SettingsBackendTest, MissingKeysReadAsTheirDefaults) {
+  EXPECT_FALSE(Settings::HasKey("absent"));
+  EXPECT_EQ(Settings::GetInt("absent"), 0);
+  EXPECT_EQ(Settings::GetInt("absent", 1000), 1000);
+  EXPECT_EQ(Settings::GetFloat("absent"), 0.0f);
+  EXPECT_EQ(Settings::GetFloat("absent", 2.5f), 2.5f);
+  EXPECT_EQ(Settings::GetString("absent"), "");
+  EXPECT_EQ(Settings::GetString("absent", "fallback"), "fallback");
+  EXPECT_FALSE(Settings::HasKey("absent")) << "reading a key must not create it";
+}
+
+TEST_P(SettingsBackendTest, DeleteKeyRemovesOnlyThatKey) {
+  Settings::SetInt("Money", 10);
+  Settings::SetFloat("volume", 0.5f);
+  Settings::SetString("name", "Ana");
+  Settings::DeleteKey("volume");
+  Settings::DeleteKey("never set");
+  Reopen();
+  EXPECT_FALSE(Settings::HasKey("volume"));
+  EXPECT_EQ(Settings::GetFloat("volume", 1.0f), 1.0f);
+  EXPECT_EQ(Settings::GetInt("Money"), 10);
+  EXPECT_EQ(Settings::GetString("name"), "Ana");
+}
+
+TEST_P(SettingsBackendTest, DeleteAllEmptiesTheStoreWhichStaysUsable) {
+  Settings::SetInt("Money", 10);
+  Settings::SetString("name", "Ana");
+  Settings::DeleteAll();
+  EXPECT_FALSE(Settings::HasKey("Money"));
+  EXPECT_FALSE(Settings::HasKey("name"));
+  Settings::SetInt("NoAds", 1);
+  Reopen();
+  EXPECT_FALSE(Settings::HasKey("Money"));
+  EXPECT_EQ(Settings::GetInt("NoAds"), 1);
+}
+
+TEST_P(SettingsBackendTest, CallsFromSeveralThreadsAreSerialised) {
+  constexpr int kThreads = 4;
+  constexpr int kKeys = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int k = 0; k < kKeys; ++k) {
+        const std::string key = std::to_string(t) + "/" + std::to_string(k);
+        Settings::SetInt(key, k);
+        Settings::SetInt("shared", k);
+        if (Settings::GetInt(key, -1) != k) std::abort();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(Settings::GetInt(std::to_string(t) + "/" + std::to_string(k), -1), k);
+  }
+  EXPECT_EQ(Settings::GetInt("shared", -1), kKeys - 1);
+}
+
+TEST_F(SettingsTest, OpenedFilesKeepTheirOwnValues) {
+  const std::string other = (folder.path() / "other.db").string();
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  Settings::SetInt("Money", 1);
+  ASSERT_EQ(Settings::Open(other), "");
+  EXPECT_EQ(Settings::Path(), other);
+  EXPECT_FALSE(Settings::HasKey("Money"));
+  Settings::SetInt("Money", 2);
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(Settings::GetInt("Money"), 1);
+  EXPECT_EQ(ErrorCount(log), 0u);
+}
+
+TEST_F(SettingsTest, WithoutAFileTheStoreWorksInMemoryAndSaysSoOnce) {
+  Settings::SetInt("Money", 1500);
+  Settings::SetString("name", "Ana");
+  EXPECT_EQ(Settings::GetInt("Money"), 1500);
+  EXPECT_TRUE(Settings::HasKey("name"));
+  EXPECT_FALSE(Settings::IsOpen());
+  EXPECT_EQ(ErrorCount(log), 1u);
+  EXPECT_TRUE(log.Contains("no settings file is open"));
+
+  // Closing a file starts a new in-memory episode, reported again.
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  Settings::Close();
+  EXPECT_FALSE(Settings::HasKey("Money"));
+  EXPECT_EQ(ErrorCount(log), 2u);
+}
+
+TEST_F(SettingsTest, AnUnusablePathFallsBackToMemoryWithOneClearError) {
+  WriteFile(folder.path() / "file", "not a folder");
+  fs::create_directory(folder.path() / "folder");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"missing folder", (folder.path() / "missing" / "settings.db").string()},
+      {"parent is a file", (folder.path() / "file" / "settings.db").string()},
+      {"path is a folder", (folder.path() / "folder").string()},
+      {"empty path", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    const std::string error = Settings::Open(c.path);
+    EXPECT_NE(error, "");
+    if (!c.path.empty()) {
+      EXPECT_NE(error.find("'" + c.path + "'"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(Settings::IsOpen());
+    Settings::SetInt("Money", 42);
+    EXPECT_EQ(Settings::GetInt("Money"), 42);
+    EXPECT_EQ(ErrorCount(log), 1u);
+    EXPECT_TRUE(log.Contains(error));
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "missing"));
+  EXPECT_EQ(ReadFile(folder.path() / "file"), "not a folder");
+}
+
+TEST_F(SettingsTest, OpenInDataFolderCreatesTheFolder) {
+  const std::string saved = Application::persistentDataPath();
+  const fs::path data = folder.path() / "data" / "cantoss";
+  Application::SetPersistentDataPath(data.string());
+  EXPECT_EQ(Settings::OpenInDataFolder(), "");
+  EXPECT_EQ(Settings::Path(), (data / "settings.db").string());
+  Settings::SetInt("Money", 3);
+  EXPECT_TRUE(fs::exists(data / "settings.db"));
+
+  WriteFile(folder.path() / "file", "");
+  const fs::path blocked = folder.path() / "file" / "cantoss";
+  Application::SetPersistentDataPath(blocked.string());
+  const std::string error = Settings::OpenInDataFolder();
+  Application::SetPersistentDataPath(saved);
+  EXPECT_NE(error.find("data folder '" + blocked.string() + "'"), std::string::npos) << error;
+  EXPECT_FALSE(Settings::IsOpen());
+  EXPECT_FALSE(Settings::HasKey("Money")) << "the previous store must not leak into the fallback";
+  Settings::SetInt("Money", 4);
+  EXPECT_EQ(Settings::GetInt("Money"), 4);
+  EXPECT_EQ(ErrorCount(log), 1u);
+}
+
+// A damaged file is kept byte for byte beside a fresh store that works and persists.
+TEST_F(SettingsTest, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
+  // A real settings file with one page overwritten.
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  for (int i = 0; i < 50; ++i) Settings::SetString("key" + std::to_string(i), std::string(100, 'v'));
+  Settings::Close();
+  std::string damagedPage = ReadFile(DbPath());
+  ASSERT_GE(damagedPage.size(), 3u * 4096u);
+  damagedPage.replace(4096 + 8, 2000, Garbage(2000, 3));
+  fs::remove(DbPath());
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"garbage", Garbage(5000, 1)},
+      {"SQLite header then garbage", "SQLite format 3\0"s + Garbage(4080, 2)},
+      {"damaged page", damagedPage},
+      {"another program's settings table", ReadFile(CANTOSS_FIXTURE_DIR "/settings/foreign-table.db")},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    const fs::path caseFolder = folder.path() / std::to_string(index++);
+    fs::create_directory(caseFolder);
+    const std::string path = (caseFolder / "settings.db").string();
+    WriteFile(path, c.bytes);
+    log.Clear();
+
+    EXPECT_EQ(Settings::Open(path), "");
+    EXPECT_TRUE(Settings::IsOpen());
+    EXPECT_TRUE(ReadFile(path + ".bad") == c.bytes) << "the damaged file must be kept as it was";
+    EXPECT_EQ(ErrorCount(log), 1u);
+    EXPECT_TRUE(log.Contains("'" + path + "' is damaged"));
+    EXPECT_TRUE(log.Contains("moved it to '" + path + ".bad'"));
+
+    EXPECT_FALSE(Settings::HasKey("key0"));
+    EXPECT_FALSE(Settings::HasKey("Money"));
+    Settings::SetInt("Money", 5);
+    Settings::Close();
+    EXPECT_EQ(Settings::Open(path), "");
+    EXPECT_EQ(Settings::GetInt("Money"), 5);
+    EXPECT_EQ(ErrorCount(log), 1u);
+    Settings::Close();
+  }
+}
+
+TEST_F(SettingsTest, SettingAsideNeverOverwritesAnEarlierCopy) {
+  const std::string wal = Garbage(1000, 9);
+  WriteFile(DbPath() + ".bad", "an earlier damaged file");
+  WriteFile(DbPath(), Garbage(5000, 7));
+  WriteFile(DbPath() + "-wal", wal);
+  EXPECT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(ReadFile(DbPath() + ".bad"), "an earlier damaged file");
+  EXPECT_EQ(ReadFile(DbPath() + ".bad.2"), Garbage(5000, 7));
+  // The journal goes with its file: replayed into the fresh store, it would corrupt it.
+  EXPECT_EQ(ReadFile(DbPath() + ".bad.2-wal"), wal);
+  EXPECT_TRUE(log.Contains("moved it to '" + DbPath() + ".bad.2'"));
+  Settings::SetInt("Money", 6);
+  EXPECT_EQ(Settings::GetInt("Money"), 6);
+}
+
+// The child writes key i, then reports i on a pipe; it is killed at some instant after the
+// parent has heard `reports` of them. Whatever it reported must be in the file.
+TEST_F(SettingsTest, EveryReportedSetSurvivesSigkill) {
+  for (const int reports : {1, 200, 2000}) {
+    SCOPED_TRACE("killed after " + std::to_string(reports) + " reports");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(DbPath() + suffix, ec);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      if (!Settings::Open(DbPath()).empty()) _exit(2);
+      for (int32_t i = 0; i < 10'000'000; ++i) {
+        const std::string n = std::to_string(i);
+        Settings::SetInt("int/" + n, i);
+        Settings::SetFloat("float/" + n, static_cast<float>(i) + 0.5f);
+        Settings::SetString("string/" + n, "value " + n);
+        Settings::SetInt("Money", i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    int32_t last = -1;
+    int heard = 0;
+    auto hear = [&] {
+      int32_t i;
+      if (read(fds[0], &i, sizeof i) != sizeof i) return false;
+      last = std::max(last, i);
+      ++heard;
+      return true;
+    };
+    while (heard < reports && hear()) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (hear()) {
+    }
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+    ASSERT_GE(heard, reports);
+
+    log.Clear();
+    ASSERT_EQ(Settings::Open(DbPath()), "");
+    EXPECT_EQ(ErrorCount(log), 0u) << "a killed writer must leave a sound file";
+    EXPECT_FALSE(fs::exists(DbPath() + ".bad"));
+    for (int32_t i = 0; i <= last; ++i) {
+      const std::string n = std::to_string(i);
+      ASSERT_EQ(Settings::GetInt("int/" + n, -1), i);
+      ASSERT_EQ(Settings::GetFloat("float/" + n), static_cast<float>(i) + 0.5f) << n;
+      ASSERT_EQ(Settings::GetString("string/" + n), "value " + n);
+    }
+    EXPECT_GE(Settings::GetInt("Money", -1), last);
+    Settings::Close();
+  }
+}
+
+// A second copy of the game must neither block for good nor write under the first one's feet.
+TEST_F(SettingsTest, ASecondProcessOnTheSameFileRunsInMemory) {
+  int ready[2];
+  int quit[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(quit), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!Settings::Open(DbPath()).empty()) _exit(2);
+    Settings::SetInt("Money", 1000);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    if (read(quit[0], &c, 1) != 1) _exit(4);
+    Settings::SetInt("Money", 1100);
+    Settings::Close();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const std::string error = Settings::Open(DbPath());
+  EXPECT_NE(error.find("locked"), std::string::npos) << error;
+  EXPECT_FALSE(Settings::IsOpen());
+  Settings::SetInt("Money", 5);
+  ASSERT_EQ(write(quit[1], &c, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], quit[0], quit[1]}) close(fd);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status;
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(Settings::GetInt("Money"), 1100);
+}
+
+// A write the disk refuses mid-session (here: a file size limit) must not lose the value nor
+// what was stored before: the store carries on in memory and says so. Run in a child, whose
+// limit dies with it.
+TEST_F(SettingsTest, AFailedWriteCarriesOnInMemory) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failures = 0;
+    auto check = [&failures](bool ok, int bit) { failures |= ok ? 0 : bit; };
+    signal(SIGXFSZ, SIG_IGN);
+    LogCapture childLog;
+    check(Settings::Open(DbPath()).empty(), 1);
+    Settings::SetInt("Money", 1000);
+    Settings::SetString("name", "Ana");
+    const auto largest = std::max(fs::file_size(DbPath()), fs::file_size(DbPath() + "-wal"));
+    const rlimit limit{static_cast<rlim_t>(largest), static_cast<rlim_t>(largest)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (int i = 0; i < 20; ++i) Settings::SetString("filler" + std::to_string(i), std::string(5000, 'f'));
+    Settings::SetInt("Money", 1250);
+    check(!Settings::IsOpen(), 2);
+    check(Settings::GetInt("Money") == 1250, 4);
+    check(Settings::GetString("name") == "Ana", 8);
+    check(Settings::GetString("filler19").size() == 5000, 16);
+    check(ErrorCount(childLog) == 1, 32);
+    check(childLog.Contains("failed to save to '" + DbPath() + "'"), 64);
+    _exit(failures);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "child ended with status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks, as bits";
+}
+
+}  // namespace
+}  // namespace cantoss
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
