@@ -1,0 +1,7 @@
+#include "economy/save/PlayerData.h"
+
+namespace cantoss {
+
+template class PlayerDataHandler<PlayerData>;
+
+}  // namespace cantoss

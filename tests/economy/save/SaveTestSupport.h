@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the save file tests: fixture files, a temporary data folder, byte images.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cantoss::save_test {
+
+// tests/fixtures/save/<name>
+std::string SaveFixturePath(const std::string& name);
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+// The file's text without its final newline.
+std::string ReadLine(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The fixtures the runtime wrote, each beside a .json of its values.
+inline const std::vector<std::string> kSaveFixtures{"defaults", "sound-off", "skins-3", "capacity-gt-count",
+                                                     "cash-nan"};
+inline const std::string kFixtureLibrary = "GameCode, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return _path; }
+  std::string operator/(const std::string& name) const { return _path + "/" + name; }
+  // Names of the entries in the folder, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string _path;
+};
+
+}  // namespace cantoss::save_test
