@@ -71,7 +71,7 @@ function(cantoss_test_folder folder)
   cantoss_warnings(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "CANTOSS_ASSETS=${CMAKE_SOURCE_DIR}/assets;CANTOSS_BIN_DIR=${CMAKE_BINARY_DIR}/src/app")
+    PROPERTIES ENVIRONMENT "CANTOSS_BIN_DIR=${CMAKE_BINARY_DIR}/src/app")
 endfunction()
 
 # Links a library made by cantoss_library to the libraries it builds on, whether or not
