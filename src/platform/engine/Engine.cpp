@@ -381,6 +381,7 @@ GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
   ref._transform = t.get();
   ref._components.push_back(std::move(t));
   ref._transform->_gameObject = &ref;
+  ref._transform->_typeInfo = detail::FindTypeInfoFor(typeid(Transform));
   RegisterComponent(*ref._transform);
   if (parent != nullptr) {
     ref._transform->_parent = parent;
@@ -578,6 +579,7 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
   const int order = system->order();
   auto it = std::find_if(_systems.begin(), _systems.end(), [&](const auto& s) { return s.second->order() > order; });
   _systems.insert(it, {type, std::move(system)});
+  _systemsDirty = true;
 }
 
 EngineSystem* Engine::FindSystemByType(std::type_index type) const {

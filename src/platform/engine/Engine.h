@@ -183,6 +183,9 @@ class Engine {
   std::vector<InvokeEntry> _invokes;
 
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
+  std::vector<EngineSystem*> _systemsSnapshot;
+  bool _systemsDirty = true;
+  int _systemsDepth = 0;
   bool _shuttingDown = false;
 };
 
@@ -235,8 +238,19 @@ T& Engine::GetSystem() {
 
 template <class Fn>
 void Engine::ForEachSystem(Fn&& fn) {
-  // Index loop: a phase may create another system.
-  for (size_t i = 0; i < _systems.size(); ++i) fn(*_systems[i].second);
+  // Over a snapshot: a system created during a phase joins from the next phase on, and
+  // one inserted before the current place does not make another run twice.
+  // The snapshot is rebuilt only outside every phase, so a nested phase (a scene load
+  // inside a routine) never changes the list an outer phase is walking.
+  if (_systemsDirty && _systemsDepth == 0) {
+    _systemsSnapshot.clear();
+    for (auto& s : _systems) _systemsSnapshot.push_back(s.second.get());
+    _systemsDirty = false;
+  }
+  ++_systemsDepth;
+  const size_t n = _systemsSnapshot.size();
+  for (size_t i = 0; i < n; ++i) fn(*_systemsSnapshot[i]);
+  --_systemsDepth;
 }
 
 template <class T>

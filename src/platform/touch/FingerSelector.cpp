@@ -1,0 +1,94 @@
+#include "platform/touch/FingerSelector.h"
+
+#include <algorithm>
+
+#include "platform/camera/CameraRig.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/physics3d/Collider.h"
+#include "platform/touch/Input.h"
+
+namespace cantoss::touch {
+
+FingerSelectable* FingerSelector::FindSelectable(Vector2 screenPosition) const {
+  const Ray ray = camera::CameraRig::Main().ScreenPointToRay(screenPosition);
+  physics3d::RaycastHit hit;
+  using physics3d::QueryTriggerInteraction;
+  const auto triggers = hitTriggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+  if (!physics3d::Physics::Raycast(ray, hit, maxDistance, layerMask, triggers) || hit.collider == nullptr) {
+    return nullptr;
+  }
+  FingerSelectable* selectable = hit.collider->gameObject().GetComponentInParent<FingerSelectable>();
+  return selectable != nullptr && selectable->isActiveAndEnabled() ? selectable : nullptr;
+}
+
+FingerSelectable* FingerSelector::SelectUnder(Finger& finger) {
+  FingerSelectable* selectable = FindSelectable(finger.screenPosition());
+  if (selectable == nullptr) {
+    onNothing.Invoke(&finger);
+    return nullptr;
+  }
+  Select(*selectable, &finger);
+  return selectable;
+}
+
+void FingerSelector::Select(FingerSelectable& selectable, Finger* finger) {
+  if (!selectable.isSelected() && maxSelectables > 0) {
+    // Let go of the oldest first, so listeners never see more than the limit held.
+    std::vector<FingerSelectable*> held = selectables();
+    for (size_t i = 0; i + static_cast<size_t>(maxSelectables) <= held.size(); ++i) held[i]->Deselect();
+  }
+  selectable.Select(finger, this);
+}
+
+void FingerSelector::DeselectAll() {
+  for (FingerSelectable* s : selectables()) s->Deselect();
+}
+
+std::vector<FingerSelectable*> FingerSelector::selectables() const {
+  std::vector<FingerSelectable*> out;
+  for (const Ref<FingerSelectable>& s : _selected) {
+    FingerSelectable* selectable = s.get();
+    if (selectable != nullptr && selectable->isSelected()) out.push_back(selectable);
+  }
+  return out;
+}
+
+void FingerSelector::Selected(FingerSelectable& selectable) {
+  _selected.push_back(Ref<FingerSelectable>(selectable));
+  onSelected.Invoke(&selectable);
+}
+
+void FingerSelector::Deselected(FingerSelectable& selectable) {
+  std::erase_if(_selected, [&](const Ref<FingerSelectable>& s) { return !s || s.get() == &selectable; });
+  onDeselected.Invoke(&selectable);
+}
+
+void FingerSelector::OnFingerDown(Finger* finger) {
+  if (finger == nullptr || (ignoreStartedOverGui && finger->startedOverGui())) return;
+  SelectUnder(*finger);
+}
+
+void FingerSelector::OnEnable() { Input::Current().onFingerDown.AddListener(this, &FingerSelector::OnFingerDown); }
+
+void FingerSelector::OnDisable() {
+  if (Input* input = Engine::Current().FindSystem<Input>()) {
+    input->onFingerDown.RemoveListener(this, &FingerSelector::OnFingerDown);
+  }
+}
+
+CANTOSS_TYPE(FingerSelector) {
+  t.Base<Component>();
+  t.FullName("cantoss.touch.FingerSelector");
+  t.Field("layerMask", &FingerSelector::layerMask);
+  t.Field("maxDistance", &FingerSelector::maxDistance);
+  t.Field("hitTriggers", &FingerSelector::hitTriggers);
+  t.Field("ignoreStartedOverGui", &FingerSelector::ignoreStartedOverGui);
+  t.Field("maxSelectables", &FingerSelector::maxSelectables);
+  t.Field("onSelected", &FingerSelector::onSelected);
+  t.Field("onDeselected", &FingerSelector::onDeselected);
+  t.Field("onNothing", &FingerSelector::onNothing);
+  t.Method("DeselectAll", &FingerSelector::DeselectAll);
+}
+
+}  // namespace cantoss::touch

@@ -1,0 +1,58 @@
+#pragma once
+// Picks world objects by finger: when a finger goes down (not over blocking user
+// interface), a physics ray from the main camera through the finger finds the nearest
+// collider of layerMask, and the FingerSelectable on that collider's object or above it is
+// selected. The nearest collider hides what is behind it, selectable or not; trigger
+// colliders are passed through unless hitTriggers.
+//
+// Works while active and enabled (a selector is switched by activating its object).
+// Switching it off selects nothing more but leaves current selections to their fingers: the
+// deselect events still come when those fingers lift.
+//
+// Events, raised in OnFrameBegin: onSelected / onDeselected with the selectable, after the
+// selectable's own events; onNothing with the finger when it went down over no selectable.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/physics3d/Physics.h"
+#include "platform/touch/FingerSelectable.h"
+
+namespace cantoss::touch {
+
+class FingerSelector : public Component {
+ public:
+  int32_t layerMask = physics3d::Physics::kDefaultRaycastLayers;
+  float maxDistance = physics3d::Physics::kInfinity;  // metres along the ray
+  bool hitTriggers = false;
+  bool ignoreStartedOverGui = true;
+  // Most objects selected at once; a further selection lets go of the oldest. 0: no limit.
+  int maxSelectables = 0;
+
+  Event<FingerSelectable*> onSelected;
+  Event<FingerSelectable*> onDeselected;
+  Event<Finger*> onNothing;
+
+  // The selectable under a screen point, by the same ray the fingers use, or nullptr.
+  FingerSelectable* FindSelectable(Vector2 screenPosition) const;
+  // Selects what is under the finger; returns it (nullptr: nothing there).
+  FingerSelectable* SelectUnder(Finger& finger);
+  void Select(FingerSelectable& selectable, Finger* finger);
+  void DeselectAll();
+  // Currently selected through this selector, oldest first.
+  std::vector<FingerSelectable*> selectables() const;
+
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class FingerSelectable;
+  void OnFingerDown(Finger* finger);
+  void Selected(FingerSelectable& selectable);
+  void Deselected(FingerSelectable& selectable);
+  std::vector<Ref<FingerSelectable>> _selected;
+};
+
+}  // namespace cantoss::touch
