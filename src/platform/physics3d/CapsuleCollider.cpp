@@ -1,0 +1,21 @@
+#include "platform/physics3d/CapsuleCollider.h"
+
+#include <algorithm>
+
+#include "platform/engine/FieldCodec.h"
+
+namespace cantoss::physics3d {
+
+detail::ShapeDesc CapsuleCollider::shapeDesc() const {
+  return {detail::ShapeDesc::Kind::Capsule, static_cast<uint8_t>(std::clamp(direction, 0, 2)), center, {radius, height, 0}};
+}
+
+CANTOSS_TYPE(CapsuleCollider) {
+  t.Base<Collider>();
+  t.Field("center", &CapsuleCollider::center);
+  t.Field("radius", &CapsuleCollider::radius);
+  t.Field("height", &CapsuleCollider::height);
+  t.Field("direction", &CapsuleCollider::direction);
+}
+
+}  // namespace cantoss::physics3d

@@ -1,0 +1,18 @@
+#pragma once
+// A cylinder collider (the can): flat ends, standing on the local y axis, radius metres
+// around it and height metres from end to end, centred at center. The radius scales with
+// the larger of the x and z scales.
+#include "platform/physics3d/Collider.h"
+
+namespace cantoss::physics3d {
+
+class CylinderCollider : public Collider {
+ public:
+  Vector3 center;
+  float radius = 0.5f;
+  float height = 2.0f;
+
+  detail::ShapeDesc shapeDesc() const override;
+};
+
+}  // namespace cantoss::physics3d

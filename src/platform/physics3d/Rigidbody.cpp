@@ -1,0 +1,145 @@
+#include "platform/physics3d/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/physics3d/PhysicsWorld.h"
+
+namespace cantoss::physics3d {
+
+namespace {
+Vector3 LinearFactor(RigidbodyConstraints c) {
+  return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+Vector3 AngularFactor(RigidbodyConstraints c) {
+  return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+float Mass(float m) { return std::isfinite(m) ? std::max(m, 1e-7f) : 1.0f; }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+void Rigidbody::OnEnable() { PhysicsWorld::Current().AddBody(*this); }
+
+void Rigidbody::OnDisable() {
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this);
+}
+
+void Rigidbody::Wake() {
+  _sleeping = false;
+  _wakeRequested = true;
+  _sleepRequested = false;
+}
+
+void Rigidbody::SetVelocity(Vector3 v) {
+  if (isKinematic || !Finite(v)) return;
+  _velocity = v;
+  Wake();
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (isKinematic || !Finite(w)) return;
+  _angularVelocity = w;
+  Wake();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (isKinematic || force == Vector3::zero() || !Finite(force)) return;
+  const Vector3 free = LinearFactor(constraints);
+  switch (mode) {
+    case ForceMode::Force:
+      _pendingForce += force;
+      _hasPendingForce = true;
+      break;
+    case ForceMode::Acceleration:
+      _pendingForce += force * Mass(mass);
+      _hasPendingForce = true;
+      break;
+    case ForceMode::Impulse:
+      _velocity += Vector3::Scale(force / Mass(mass), free);
+      break;
+    case ForceMode::VelocityChange:
+      _velocity += Vector3::Scale(force, free);
+      break;
+  }
+  Wake();
+}
+
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(_rotation * force, mode); }
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+  if (isKinematic || torque == Vector3::zero() || !Finite(torque)) return;
+  switch (mode) {
+    case ForceMode::Force:
+      _pendingTorque += torque;
+      break;
+    case ForceMode::Acceleration:
+      _pendingAngularAcceleration += torque;
+      break;
+    case ForceMode::Impulse:
+      _pendingTorqueImpulse += torque;
+      break;
+    case ForceMode::VelocityChange:
+      _angularVelocity += Vector3::Scale(torque, AngularFactor(constraints));
+      Wake();
+      return;
+  }
+  _hasPendingForce = true;
+  Wake();
+}
+
+void Rigidbody::MovePosition(Vector3 position) {
+  if (!Finite(position)) return;
+  _movePosition = position;
+  _hasMovePosition = true;
+}
+
+void Rigidbody::MoveRotation(Quaternion rotation) {
+  if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) return;
+  _moveRotation = rotation;
+  _hasMoveRotation = true;
+}
+
+void Rigidbody::Sleep() {
+  if (isKinematic) return;
+  _sleeping = true;
+  _velocity = _angularVelocity = Vector3::zero();
+  _sleepRequested = true;
+  _wakeRequested = false;
+}
+
+void Rigidbody::WakeUp() {
+  if (isKinematic) return;
+  Wake();
+}
+
+CANTOSS_TYPE(Rigidbody) {
+  t.Base<Component>();
+  t.Enum<CollisionDetectionMode>({{"Discrete", 0}, {"Continuous", 1}, {"ContinuousDynamic", 2}, {"ContinuousSpeculative", 3}});
+  t.Enum<RigidbodyConstraints>({{"None", 0},
+                                {"FreezePositionX", 2},
+                                {"FreezePositionY", 4},
+                                {"FreezePositionZ", 8},
+                                {"FreezeRotationX", 16},
+                                {"FreezeRotationY", 32},
+                                {"FreezeRotationZ", 64},
+                                {"FreezePosition", 14},
+                                {"FreezeRotation", 112},
+                                {"FreezeAll", 126}});
+  t.Field("mass", &Rigidbody::mass);
+  t.Field("drag", &Rigidbody::drag);
+  t.Field("angularDrag", &Rigidbody::angularDrag);
+  t.Field("useGravity", &Rigidbody::useGravity);
+  t.Field("isKinematic", &Rigidbody::isKinematic);
+  t.Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
+  t.Field("constraints", &Rigidbody::constraints);
+  t.Field("sleepThreshold", &Rigidbody::sleepThreshold);
+  t.Method("Sleep", &Rigidbody::Sleep);
+  t.Method("WakeUp", &Rigidbody::WakeUp);
+}
+
+}  // namespace cantoss::physics3d

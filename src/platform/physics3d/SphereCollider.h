@@ -1,0 +1,16 @@
+#pragma once
+// A sphere collider of radius metres around center (local units). A non-uniform scale
+// takes its largest axis for the radius.
+#include "platform/physics3d/Collider.h"
+
+namespace cantoss::physics3d {
+
+class SphereCollider : public Collider {
+ public:
+  Vector3 center;
+  float radius = 0.5f;
+
+  detail::ShapeDesc shapeDesc() const override;
+};
+
+}  // namespace cantoss::physics3d
