@@ -10,6 +10,7 @@ detail::ShapeDesc BoxCollider::shapeDesc() const {
 
 CANTOSS_TYPE(BoxCollider) {
   t.Base<Collider>();
+  t.FullName("cantoss.physics3d.BoxCollider");
   t.Field("center", &BoxCollider::center);
   t.Field("size", &BoxCollider::size);
 }

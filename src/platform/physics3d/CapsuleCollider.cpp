@@ -12,6 +12,7 @@ detail::ShapeDesc CapsuleCollider::shapeDesc() const {
 
 CANTOSS_TYPE(CapsuleCollider) {
   t.Base<Collider>();
+  t.FullName("cantoss.physics3d.CapsuleCollider");
   t.Field("center", &CapsuleCollider::center);
   t.Field("radius", &CapsuleCollider::radius);
   t.Field("height", &CapsuleCollider::height);

@@ -28,6 +28,7 @@ Bounds Collider::bounds() const {
 
 CANTOSS_TYPE(Collider) {
   t.Base<Component>();
+  t.FullName("cantoss.physics3d.Collider");
   t.Field("isTrigger", &Collider::isTrigger);
   t.Field("friction", &Collider::friction);
   t.Field("bounciness", &Collider::bounciness);

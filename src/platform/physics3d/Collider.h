@@ -9,7 +9,8 @@
 // side has a Rigidbody, and collisions only where one side is a moving (non-kinematic) body.
 // Every component of both objects hears of each contact, disabled components too (objects
 // inactive in the hierarchy hear nothing), and so does the object of the Rigidbody a child
-// collider belongs to.
+// collider belongs to. Enter comes once when an overlap begins, stay at every later step
+// while one side is awake, exit once when it ends.
 //
 // Fields are read by the world at every physics step (and before queries): edit them at
 // any time. Disabling or destroying a collider ends its contacts at once, with their exit

@@ -87,6 +87,7 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return tag != nullptr && tag->kind == ObjectKind::Trigger && world.ShouldPair(body.tag, *tag);
+
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
     const ObjectTag* tag = TagOf(result.m_hitCollisionObject);
@@ -128,7 +129,8 @@ void WorldImpl::GatherPairs() {
     if (n == 0) continue;
     const ObjectTag* t0 = TagOf(m->getBody0());
     const ObjectTag* t1 = TagOf(m->getBody1());
-    if (t0 == nullptr || t1 == nullptr) continue;
+    // A pair that stopped interacting (a body turned kinematic) keeps its last points.
+    if (t0 == nullptr || t1 == nullptr || !Interact(*t0, *t1)) continue;
     const bool trigger = t0->kind == ObjectKind::Trigger || t1->kind == ObjectKind::Trigger;
     const float limit = trigger ? 0.0f : kContactOffset;
     // A compound's points may belong to several of its colliders: one pair for each.

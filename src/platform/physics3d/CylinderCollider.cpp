@@ -10,6 +10,7 @@ detail::ShapeDesc CylinderCollider::shapeDesc() const {
 
 CANTOSS_TYPE(CylinderCollider) {
   t.Base<Collider>();
+  t.FullName("cantoss.physics3d.CylinderCollider");
   t.Field("center", &CylinderCollider::center);
   t.Field("radius", &CylinderCollider::radius);
   t.Field("height", &CylinderCollider::height);

@@ -9,7 +9,8 @@
 //
 // Queries see the world as the last physics step left it, plus every collider, body and
 // Transform change made since: they bring changed Transforms into the world first, which
-// costs a look at every collider (about a microsecond for a table scene).
+// costs a look at every collider (about a microsecond for a table scene). Inside the
+// contact hooks of a step they see the world exactly as that step left it.
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -39,9 +40,10 @@ enum class ForceMode {
 // Discrete tests overlaps at the end of each step only, so a body that moves further than
 // its own size in one step can pass through thin colliders and triggers. The continuous
 // modes sweep the body's path whenever it moves more than a quarter of its smallest
-// extent in a step: solid colliders stop it at the first hit and triggers it passes through
-// still see it enter and leave. The last two exist so scene data may name them; they
-// behave as Continuous.
+// extent in a step: triggers it passes through still see it enter and leave, and a body
+// with a single solid collider stops at the first solid in its way (Bullet sweeps only
+// convex bodies: a compound one tunnels through thin solids as a discrete one would). The
+// last two modes exist so scene data may name them; they behave as Continuous.
 enum class CollisionDetectionMode { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
 
 // Axes a body may not move along or turn about (world axes), as bits that combine.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -13,15 +12,14 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/Rigidbody.h"
+#include "platform/physics3d/detail/BodyMath.h"
 #include "platform/physics3d/detail/WorldImpl.h"
 
 namespace cantoss::physics3d {
 namespace detail {
 namespace {
 
-constexpr float kTimeToSleep = 0.2f;     // seconds below the sleep threshold before sleeping
-constexpr float kMinMass = 1e-7f;
-constexpr float kMinExtent = 1e-4f;      // metres: no shape thinner than this
+constexpr float kTimeToSleep = 0.2f;  // seconds below the sleep threshold before sleeping
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -30,45 +28,23 @@ Vector3 Ours(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion Ours(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 Pose Ours(const btTransform& t) { return {Ours(t.getOrigin()), Ours(t.getRotation())}; }
 
-bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
-
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-float Extent(float v) { return std::max(std::fabs(Finite(v, 0.0f)), kMinExtent); }
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
-Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
-
-// The placement of t relative to stop (an ancestor, or nullptr for the world), composed
-// from local values only, so that it does not change when stop itself moves.
-void ChainTo(const Transform& t, const Transform* stop, Pose& pose, Vector3& scale) {
-  pose = {};
-  scale = Vector3::one();
-  for (const Transform* x = &t; x != nullptr && x != stop; x = x->parent()) {
-    pose.position = x->localPosition() + x->localRotation() * Vector3::Scale(x->localScale(), pose.position);
-    pose.rotation = x->localRotation() * pose.rotation;
-    scale = Vector3::Scale(x->localScale(), scale);
-  }
-}
-
-Vector3 LinearFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-Vector3 AngularFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
-float SafeMass(float m) { return std::isfinite(m) ? std::max(m, kMinMass) : 1.0f; }
-float SafeDrag(float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; }
-
-bool IsContinuous(CollisionDetectionMode m) { return m != CollisionDetectionMode::Discrete; }
-
 }  // namespace
 
-// Broadphase pairs: only what can report or collide (see ShouldPair).
+// The narrow phase skips pairs whose bodies cannot touch right now (two solids of which
+// none is simulated): that rule changes whenever a body turns kinematic, and re-making the
+// broadphase pairs for it would allocate at every throw of the can.
+struct Dispatcher : btCollisionDispatcher {
+  Dispatcher(btCollisionConfiguration* config, const WorldImpl& w) : btCollisionDispatcher(config), world(w) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    const auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
+    const auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
+    return ta == nullptr || tb == nullptr || world.Interact(*ta, *tb);
+  }
+  const WorldImpl& world;
+};
+
+// Broadphase pairs: only what can ever report or collide (see ShouldPair).
 struct OverlapFilter : btOverlapFilterCallback {
   explicit OverlapFilter(const WorldImpl& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -87,7 +63,7 @@ WorldImpl::WorldImpl() {
   // Several contact points per convex pair and step: a can standing on a box gets its
   // whole rim as footprint instead of rocking on one point (see Rigidbody.h).
   config->setConvexConvexMultipointIterations(3, 3);
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -163,8 +139,8 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   // Whatever rested on it falls.
   for (const Pair& p : pairs) {
     if (p.removed) continue;
-    if (p.a.body == &rb && p.b.body != nullptr && p.b.body->_slot != nullptr) WakeBody(*p.b.body->_slot);
-    if (p.b.body == &rb && p.a.body != nullptr && p.a.body->_slot != nullptr) WakeBody(*p.a.body->_slot);
+    if (p.a.body == &rb) WakeSide(p.b);
+    if (p.b.body == &rb) WakeSide(p.a);
   }
   RemoveBulletBody(*b);
   for (ColliderSlot* s : b->solids) {
@@ -188,449 +164,6 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   structureDirty = true;
 }
 
-// --- Bullet objects ----------------------------------------------------------
-
-void WorldImpl::AddBulletBody(BodySlot& b) {
-  if (b.inWorld || !b.body) return;
-  // Configured before it goes in: Bullet sorts bodies by their flags when they are added.
-  ConfigureBody(b);
-  world->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-  b.body->setGravity(b.useGravity && !b.kinematic ? Bt(gravity) : btVector3(0, 0, 0));
-  b.inWorld = true;
-}
-
-void WorldImpl::RemoveBulletBody(BodySlot& b) {
-  if (!b.inWorld) return;
-  world->removeRigidBody(b.body.get());
-  b.inWorld = false;
-}
-
-void WorldImpl::AddBulletObject(ColliderSlot& c) {
-  if (!c.object) return;
-  world->addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-}
-
-void WorldImpl::RemoveBulletObject(ColliderSlot& c) {
-  if (!c.object) return;
-  world->removeCollisionObject(c.object.get());
-  c.object.reset();
-}
-
-void WorldImpl::ConfigureBody(BodySlot& b) {
-  btRigidBody& body = *b.body;
-  // Mass first: Bullet marks a body of mass 0 static, and a kinematic body must not be.
-  if (b.kinematic) {
-    body.setMassProps(0, btVector3(0, 0, 0));
-  } else {
-    btVector3 inertia(0, 0, 0);
-    b.shape->calculateLocalInertia(b.mass, inertia);
-    b.localInertia = Ours(inertia);
-    body.setMassProps(b.mass, inertia);
-  }
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-  if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  body.setCollisionFlags(flags);
-  body.updateInertiaTensor();
-  body.setLinearFactor(Bt(b.linearFactor));
-  body.setAngularFactor(Bt(b.angularFactor));
-  int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-  if (!b.useGravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
-  body.setFlags(bodyFlags);
-  body.setGravity(b.useGravity && !b.kinematic ? Bt(gravity) : btVector3(0, 0, 0));
-  body.setDamping(0, 0);  // drag is ours, after the step
-  body.setSleepingThresholds(0, 0);
-  if (b.continuous && !b.kinematic) {
-    body.setCcdMotionThreshold(b.motionThreshold);
-    body.setCcdSweptSphereRadius(b.motionThreshold);
-  } else {
-    body.setCcdMotionThreshold(0);
-    body.setCcdSweptSphereRadius(0);
-  }
-  b.tag.dynamic = !b.kinematic;
-  b.tag.layer = b.layer;
-  // Sleep is ours too: Bullet never puts an awake body to sleep by itself.
-  if (b.rb->_sleeping && !b.kinematic) {
-    body.forceActivationState(ISLAND_SLEEPING);
-  } else {
-    body.forceActivationState(DISABLE_DEACTIVATION);
-  }
-}
-
-std::unique_ptr<btCollisionShape> WorldImpl::BuildShape(const ShapeDesc& d, Vector3 scale, Pose& offset) const {
-  const Vector3 s = Abs(scale);
-  const Vector3 center{Finite(d.center.x, 0), Finite(d.center.y, 0), Finite(d.center.z, 0)};
-  offset = {Vector3::Scale(center, scale), Quaternion::identity()};
-  switch (d.kind) {
-    case ShapeDesc::Kind::Box:
-      return std::make_unique<btBoxShape>(
-          btVector3(Extent(d.size.x * s.x) * 0.5f, Extent(d.size.y * s.y) * 0.5f, Extent(d.size.z * s.z) * 0.5f));
-    case ShapeDesc::Kind::Sphere:
-      return std::make_unique<btSphereShape>(Extent(d.size.x * std::max({s.x, s.y, s.z})));
-    case ShapeDesc::Kind::Capsule: {
-      const int axis = std::clamp<int>(d.axis, 0, 2);
-      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-      const float r = Extent(d.size.x * across);
-      const float straight = std::fabs(Finite(d.size.y, 0)) * s[axis] - 2.0f * r;
-      if (straight <= kMinExtent) return std::make_unique<btSphereShape>(r);
-      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
-      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
-      return std::make_unique<btCapsuleShape>(r, straight);
-    }
-    case ShapeDesc::Kind::Cylinder: {
-      const float r = Extent(d.size.x * std::max(s.x, s.z));
-      return std::make_unique<btCylinderShape>(btVector3(r, Extent(d.size.y * s.y) * 0.5f, r));
-    }
-  }
-  return std::make_unique<btSphereShape>(kMinExtent);
-}
-
-// --- attachments and rebuilds ------------------------------------------------
-
-BodySlot* WorldImpl::NearestBody(const Collider& c) {
-  for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
-    for (const auto& comp : t->gameObject().components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-      if (rb != nullptr && rb->_slot != nullptr) return rb->_slot;
-    }
-  }
-  return nullptr;
-}
-
-void WorldImpl::DetachFromBody(ColliderSlot& c) {
-  BodySlot* b = c.body;
-  if (b == nullptr) return;
-  if (c.isTrigger) {
-    std::erase(b->triggers, &c);
-    RemoveBulletObject(c);
-  } else {
-    // Bullet may still point at the shape until the body is rebuilt.
-    std::replace(b->solids.begin(), b->solids.end(), &c, static_cast<ColliderSlot*>(nullptr));
-    if (c.shape) b->retired.push_back(std::move(c.shape));
-    b->dirty = true;
-  }
-  c.body = nullptr;
-  c.childIndex = -1;
-  c.dirty = true;
-}
-
-void WorldImpl::ResolveAttachments() {
-  structureDirty = false;
-  for (auto& up : colliders) {
-    ColliderSlot& s = *up;
-    Collider& c = *s.collider;
-    s.parent = c.transform().parent();
-    BodySlot* want = NearestBody(c);
-    const bool wantTrigger = c.isTrigger;
-    const bool built = s.object || s.body != nullptr;
-    if (built && want == s.body && wantTrigger == s.isTrigger) continue;
-    if (s.body != nullptr) {
-      DetachFromBody(s);
-    } else {
-      RemoveBulletObject(s);
-    }
-    s.isTrigger = wantTrigger;
-    s.body = want;
-    s.dirty = true;
-    if (want != nullptr) {
-      if (wantTrigger) {
-        want->triggers.push_back(&s);
-      } else {
-        want->solids.push_back(&s);
-        want->dirty = true;
-      }
-    }
-  }
-}
-
-void WorldImpl::RebuildBody(BodySlot& b) {
-  RemoveBulletBody(b);
-  Rigidbody& rb = *b.rb;
-  const Transform& bt = rb.transform();
-  std::erase(b.solids, nullptr);
-  b.layer = rb.gameObject().layer();
-  b.kinematic = rb.isKinematic;
-  b.mass = SafeMass(rb.mass);
-  b.useGravity = rb.useGravity;
-  b.constraints = rb.constraints;
-  b.linearFactor = LinearFactor(b.constraints);
-  b.angularFactor = AngularFactor(b.constraints);
-  b.continuous = IsContinuous(rb.collisionDetectionMode);
-  b.scale = bt.lossyScale();
-
-  for (size_t i = 0; i < b.solids.size(); ++i) {
-    ColliderSlot& s = *b.solids[i];
-    Collider& c = *s.collider;
-    const Transform& ct = c.transform();
-    s.desc = c.shapeDesc();
-    s.isTrigger = false;
-    s.friction = c.friction;
-    s.bounciness = c.bounciness;
-    s.layer = c.gameObject().layer();
-    s.parent = ct.parent();
-    s.scale = ct.lossyScale();
-    ChainTo(ct, &bt, s.chain, s.chainScale);
-    Pose offset;
-    s.shape = BuildShape(s.desc, s.scale, offset);
-    const Pose rel{Vector3::Scale(b.scale, s.chain.position), s.chain.rotation};
-    s.localPose = &ct == &bt ? offset : rel * offset;
-    s.childIndex = static_cast<int>(i);
-    s.dirty = false;
-  }
-
-  b.compound.reset();
-  b.shape = nullptr;
-  if (b.solids.size() == 1) {
-    b.shape = b.solids[0]->shape.get();
-    b.shapeOffset = b.solids[0]->localPose;
-  } else if (b.solids.size() > 1) {
-    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
-    for (ColliderSlot* s : b.solids) b.compound->addChildShape(Bt(s->localPose), s->shape.get());
-    b.shape = b.compound.get();
-    b.shapeOffset = {};
-  } else {
-    b.shapeOffset = {};
-  }
-  b.shapeOffsetInverse = b.shapeOffset.Inverse();
-
-  const Pose tp = PoseOf(bt);
-  rb._position = tp.position;
-  rb._rotation = tp.rotation;
-  b.matrix = bt.localToWorldMatrix();
-  b.dirty = false;
-  b.sleepTimer = 0;
-  if (rb._sleeping) {
-    rb._sleeping = false;
-    rb._velocity = rb._angularVelocity = Vector3::zero();
-  }
-
-  if (b.shape == nullptr) {
-    b.body.reset();
-    b.retired.clear();
-    return;
-  }
-  btVector3 aabbMin, aabbMax;
-  b.shape->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
-  const btVector3 half = (aabbMax - aabbMin) * 0.5f;
-  b.motionThreshold = std::max(0.5f * std::min({half.x(), half.y(), half.z()}), kMinExtent);
-
-  btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.0f : b.mass, nullptr, b.shape);
-  info.m_friction = b.solids[0]->friction;
-  info.m_restitution = b.solids[0]->bounciness;
-  info.m_startWorldTransform = Bt(tp * b.shapeOffset);
-  b.body = std::make_unique<btRigidBody>(info);
-  b.body->setUserPointer(&b.tag);
-  b.retired.clear();
-  b.tag.layer = b.layer;
-  AddBulletBody(b);
-  for (ColliderSlot* t : b.triggers) t->dirty = true;
-}
-
-void WorldImpl::RebuildOwnObject(ColliderSlot& s) {
-  RemoveBulletObject(s);
-  Collider& c = *s.collider;
-  const Transform& t = c.transform();
-  s.desc = c.shapeDesc();
-  s.isTrigger = c.isTrigger;
-  s.friction = c.friction;
-  s.bounciness = c.bounciness;
-  s.layer = c.gameObject().layer();
-  s.parent = t.parent();
-  s.scale = t.lossyScale();
-  Pose offset;
-  s.shape = BuildShape(s.desc, s.scale, offset);
-  Pose worldPose;
-  if (s.body != nullptr) {
-    const Transform& bt = s.body->rb->transform();
-    ChainTo(t, &bt, s.chain, s.chainScale);
-    const Pose rel{Vector3::Scale(s.body->scale, s.chain.position), s.chain.rotation};
-    s.localPose = &t == &bt ? offset : rel * offset;
-    worldPose = Pose{s.body->rb->_position, s.body->rb->_rotation} * s.localPose;
-  } else {
-    s.localPose = offset;
-    worldPose = PoseOf(t) * offset;
-  }
-  s.matrix = t.localToWorldMatrix();
-  s.object = std::make_unique<btCollisionObject>();
-  s.object->setCollisionShape(s.shape.get());
-  s.object->setWorldTransform(Bt(worldPose));
-  int flags = s.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-  if (s.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  s.object->setCollisionFlags(flags);
-  s.object->setFriction(s.friction);
-  s.object->setRestitution(s.bounciness);
-  s.tag = ObjectTag{s.isTrigger ? ObjectKind::Trigger : ObjectKind::Static, &s, s.body, s.layer, false};
-  s.object->setUserPointer(&s.tag);
-  // A still object takes part in the narrow phase only against awake bodies.
-  const bool awake = s.body != nullptr && (s.body->kinematic || !s.body->rb->_sleeping);
-  s.object->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
-  AddBulletObject(s);
-  s.dirty = false;
-  WakeOverlapping(BoundsOf(s));
-}
-
-void WorldImpl::PlaceRidingTriggers(BodySlot& b, const Pose& bodyPose) {
-  for (ColliderSlot* t : b.triggers) {
-    if (!t->object) continue;
-    t->object->setWorldTransform(Bt(bodyPose * t->localPose));
-    world->updateSingleAabb(t->object.get());
-  }
-}
-
-// --- keeping up with the scene -----------------------------------------------
-
-void WorldImpl::SyncOwnObjectPose(ColliderSlot& s) {
-  const Transform& t = s.collider->transform();
-  if (t.lossyScale() != s.scale) {
-    s.dirty = true;
-    return;
-  }
-  WakeTouching(s.collider);
-  s.object->setWorldTransform(Bt(PoseOf(t) * s.localPose));
-  world->updateSingleAabb(s.object.get());
-  s.matrix = t.localToWorldMatrix();
-  WakeOverlapping(BoundsOf(s));
-}
-
-void WorldImpl::TeleportBody(BodySlot& b) {
-  Rigidbody& rb = *b.rb;
-  const Transform& t = rb.transform();
-  const Pose tp = PoseOf(t);
-  if (b.body) {
-    const btTransform bt = Bt(tp * b.shapeOffset);
-    if (b.kinematic) {
-      // A teleport, not a move: nothing is pushed at the speed of the jump.
-      b.body->setWorldTransform(bt);
-      b.body->setInterpolationWorldTransform(bt);
-    } else {
-      b.body->setCenterOfMassTransform(bt);
-    }
-    world->updateSingleAabb(b.body.get());
-  }
-  rb._position = tp.position;
-  rb._rotation = tp.rotation;
-  b.matrix = t.localToWorldMatrix();
-  b.teleported = true;
-  PlaceRidingTriggers(b, tp);
-  if (!b.kinematic) WakeBody(b);
-}
-
-void WorldImpl::ApplyBodyFields(BodySlot& b) {
-  Rigidbody& rb = *b.rb;
-  bool changed = false;
-  bool readd = false;
-  if (rb.isKinematic != b.kinematic) {
-    b.kinematic = rb.isKinematic;
-    readd = true;
-    if (b.kinematic) {
-      rb._velocity = rb._angularVelocity = Vector3::zero();
-      rb._sleeping = false;
-      b.sleepTimer = 0;
-      if (b.body) {
-        b.body->setLinearVelocity(btVector3(0, 0, 0));
-        b.body->setAngularVelocity(btVector3(0, 0, 0));
-        // Start its moves from here, not from where it was last simulated.
-        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-      }
-    } else {
-      rb._sleeping = false;
-      b.sleepTimer = 0;
-    }
-  }
-  const float mass = SafeMass(rb.mass);
-  if (mass != b.mass) {
-    b.mass = mass;
-    changed = true;
-  }
-  if (rb.useGravity != b.useGravity) {
-    b.useGravity = rb.useGravity;
-    changed = true;
-  }
-  if (rb.constraints != b.constraints) {
-    b.constraints = rb.constraints;
-    b.linearFactor = LinearFactor(b.constraints);
-    b.angularFactor = AngularFactor(b.constraints);
-    changed = true;
-  }
-  if (IsContinuous(rb.collisionDetectionMode) != b.continuous) {
-    b.continuous = IsContinuous(rb.collisionDetectionMode);
-    changed = true;
-  }
-  const int layer = rb.gameObject().layer();
-  if (layer != b.layer) {
-    b.layer = layer;
-    readd = true;
-  }
-  if (!b.body) return;
-  if (readd && b.inWorld) {
-    // Pairs are filtered when they are made: a kinematic or layer change needs fresh ones.
-    RemoveBulletBody(b);
-    AddBulletBody(b);
-  } else if (changed || readd) {
-    ConfigureBody(b);
-  }
-}
-
-void WorldImpl::SyncScene() {
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderSlot& s = *colliders[i];
-    Collider& c = *s.collider;
-    const Transform& t = c.transform();
-    if (t.parent() != s.parent) structureDirty = true;
-    if (c.isTrigger != s.isTrigger) {
-      structureDirty = true;
-      continue;
-    }
-    if (s.dirty) continue;
-    const bool edited = c.shapeDesc() != s.desc || c.friction != s.friction || c.bounciness != s.bounciness ||
-                        c.gameObject().layer() != s.layer;
-    if (s.body != nullptr && !s.isTrigger) {
-      if (edited) {
-        s.body->dirty = true;
-      } else if (&t != &s.body->rb->transform()) {
-        Pose chain;
-        Vector3 scale;
-        ChainTo(t, &s.body->rb->transform(), chain, scale);
-        if (!(chain == s.chain) || scale != s.chainScale) s.body->dirty = true;
-      }
-      continue;
-    }
-    if (edited) {
-      s.dirty = true;
-    } else if (s.body != nullptr) {
-      if (&t != &s.body->rb->transform()) {
-        Pose chain;
-        Vector3 scale;
-        ChainTo(t, &s.body->rb->transform(), chain, scale);
-        if (!(chain == s.chain) || scale != s.chainScale) s.dirty = true;
-      }
-    } else if (s.object && !SameMatrix(t.localToWorldMatrix(), s.matrix)) {
-      SyncOwnObjectPose(s);
-    }
-  }
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    BodySlot& b = *bodies[i];
-    if (b.dirty) continue;
-    ApplyBodyFields(b);
-    const Transform& t = b.rb->transform();
-    const Matrix4x4& m = t.localToWorldMatrix();
-    if (!SameMatrix(m, b.matrix)) {
-      if (t.lossyScale() != b.scale) {
-        b.dirty = true;
-      } else {
-        TeleportBody(b);
-      }
-    }
-  }
-  if (structureDirty) ResolveAttachments();
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    if (bodies[i]->dirty) RebuildBody(*bodies[i]);
-  }
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderSlot& s = *colliders[i];
-    if (s.dirty && (s.body == nullptr || s.isTrigger)) RebuildOwnObject(s);
-  }
-}
-
 // --- sleep -------------------------------------------------------------------
 
 void WorldImpl::SleepBody(BodySlot& b) {
@@ -646,6 +179,17 @@ void WorldImpl::SleepBody(BodySlot& b) {
   for (ColliderSlot* t : b.triggers) {
     if (t->object) t->object->forceActivationState(ISLAND_SLEEPING);
   }
+  KeepMoving(b);
+}
+
+void WorldImpl::KeepMoving(BodySlot& b) {
+  // Bullet's broadphase moves an object whose box was not refreshed in a step into its tree
+  // of still objects, and back when it moves again, allocating tree nodes each way. A
+  // sleeping body will wake (the can, at every throw): it stays in the tree of movers.
+  if (b.body && b.inWorld) world->updateSingleAabb(b.body.get());
+  for (ColliderSlot* t : b.triggers) {
+    if (t->object) world->updateSingleAabb(t->object.get());
+  }
 }
 
 void WorldImpl::WakeBody(BodySlot& b) {
@@ -660,12 +204,18 @@ void WorldImpl::WakeBody(BodySlot& b) {
   }
 }
 
+void WorldImpl::WakeSide(const PairSide& side) {
+  // The pair may be older than the body: a body destroyed since the last step is gone.
+  Rigidbody* rb = side.body;
+  if (rb == nullptr || cantoss::detail::ResolveHandle(side.bodyHandle) != rb) return;
+  if (rb->_slot != nullptr && rb->_sleeping) WakeBody(*rb->_slot);
+}
+
 void WorldImpl::WakeTouching(const Collider* c) {
   for (const Pair& p : pairs) {
     if (p.removed || (p.a.collider != c && p.b.collider != c)) continue;
-    for (Rigidbody* rb : {p.a.body, p.b.body}) {
-      if (rb != nullptr && rb->_slot != nullptr && rb->_sleeping) WakeBody(*rb->_slot);
-    }
+    WakeSide(p.a);
+    WakeSide(p.b);
   }
 }
 
@@ -734,9 +284,11 @@ void WorldImpl::SetLayerCollision(int a, int b, bool collide) {
 bool WorldImpl::ShouldPair(const ObjectTag& a, const ObjectTag& b) const {
   if (a.body != nullptr && a.body == b.body) return false;
   if (!LayersCollide(a.layer, b.layer)) return false;
-  if (a.body == nullptr && b.body == nullptr) return false;
-  if (a.kind == ObjectKind::Trigger || b.kind == ObjectKind::Trigger) return true;
-  return a.dynamic || b.dynamic;
+  return a.body != nullptr || b.body != nullptr;
+}
+
+bool WorldImpl::Interact(const ObjectTag& a, const ObjectTag& b) const {
+  return a.kind == ObjectKind::Trigger || b.kind == ObjectKind::Trigger || a.dynamic || b.dynamic;
 }
 
 ColliderSlot* WorldImpl::SlotFor(const ObjectTag& tag, int childIndex) const {
@@ -835,7 +387,10 @@ void WorldImpl::PullBodies(float dt) {
     }
     btRigidBody& body = *b.body;
     if (rb._sleeping) {
-      if (body.getActivationState() == ISLAND_SLEEPING) continue;
+      if (body.getActivationState() == ISLAND_SLEEPING) {
+        KeepMoving(b);
+        continue;
+      }
       WakeBody(b);  // an awake body ran into it
     }
     const Vector3 v = Ours(body.getLinearVelocity()) / (1.0f + SafeDrag(rb.drag) * dt);

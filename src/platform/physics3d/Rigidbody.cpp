@@ -1,27 +1,17 @@
 #include "platform/physics3d/Rigidbody.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/FieldCodec.h"
 #include "platform/physics3d/PhysicsWorld.h"
+#include "platform/physics3d/detail/BodyMath.h"
 
 namespace cantoss::physics3d {
 
-namespace {
-Vector3 LinearFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-Vector3 AngularFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-float Mass(float m) { return std::isfinite(m) ? std::max(m, 1e-7f) : 1.0f; }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
+using detail::AngularFactor;
+using detail::Finite;
+using detail::LinearFactor;
+using detail::SafeMass;
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().AddBody(*this); }
 
@@ -56,11 +46,11 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
       _hasPendingForce = true;
       break;
     case ForceMode::Acceleration:
-      _pendingForce += force * Mass(mass);
+      _pendingForce += force * SafeMass(mass);
       _hasPendingForce = true;
       break;
     case ForceMode::Impulse:
-      _velocity += Vector3::Scale(force / Mass(mass), free);
+      _velocity += Vector3::Scale(force / SafeMass(mass), free);
       break;
     case ForceMode::VelocityChange:
       _velocity += Vector3::Scale(force, free);
@@ -119,6 +109,7 @@ void Rigidbody::WakeUp() {
 
 CANTOSS_TYPE(Rigidbody) {
   t.Base<Component>();
+  t.FullName("cantoss.physics3d.Rigidbody");
   t.Enum<CollisionDetectionMode>({{"Discrete", 0}, {"Continuous", 1}, {"ContinuousDynamic", 2}, {"ContinuousSpeculative", 3}});
   t.Enum<RigidbodyConstraints>({{"None", 0},
                                 {"FreezePositionX", 2},

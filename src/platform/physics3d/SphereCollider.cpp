@@ -10,6 +10,7 @@ detail::ShapeDesc SphereCollider::shapeDesc() const {
 
 CANTOSS_TYPE(SphereCollider) {
   t.Base<Collider>();
+  t.FullName("cantoss.physics3d.SphereCollider");
   t.Field("center", &SphereCollider::center);
   t.Field("radius", &SphereCollider::radius);
 }

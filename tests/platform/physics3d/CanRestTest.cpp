@@ -2,8 +2,6 @@
 // the test the game's stop detection makes.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "PhysicsTestScene.h"
 #include "support/EngineFixture.h"
 
@@ -57,7 +55,6 @@ TEST_P(CanRestTest, SlowsByDragToExactlyZero) {
   const Vector3 p = can.transform().position();
   EXPECT_GT(p.y, 0.0f) << "fell off the table at " << p;
   EXPECT_GT(p.z, 0.2f) << "hardly moved";
-  std::printf("%s: rest after %d frames at %g %g %g\n", t.name, frames, p.x, p.y, p.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(Throws, CanRestTest,

@@ -194,13 +194,17 @@ struct WorldImpl {
   void PlaceRidingTriggers(BodySlot& b, const Pose& bodyPose);
   std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& desc, Vector3 scale, Pose& offset) const;
   void WakeTouching(const Collider* c);
+  void WakeSide(const PairSide& side);
   void WakeOverlapping(const Bounds& box);
   Bounds BoundsOf(const ColliderSlot& c) const;
   void ConfigureBody(BodySlot& b);
   void SetGravity(Vector3 g);
   void SetLayerCollision(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const { return (layerMasks[a & 31] >> (b & 31)) & 1u; }
+  // Whether two objects may ever touch (broadphase: layers, bodies), and whether they touch
+  // now (a trigger on one side, or a simulated body).
   bool ShouldPair(const ObjectTag& a, const ObjectTag& b) const;
+  bool Interact(const ObjectTag& a, const ObjectTag& b) const;
 
   // --- the step ---
   void Step(float dt);
@@ -213,6 +217,7 @@ struct WorldImpl {
   void Deliver(EventKind kind, const Pair& p, bool toA);
   void SleepBody(BodySlot& b);
   void WakeBody(BodySlot& b);
+  void KeepMoving(BodySlot& b);
 
   ColliderSlot* SlotFor(const ObjectTag& tag, int childIndex) const;
 
