@@ -1,0 +1,38 @@
+#include "match/levels/LevelsManager.h"
+
+#include "match/levels/LevelsData.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/script/VariablesManager.h"
+
+namespace cantoss {
+
+int32_t LevelsManager::CurrentLevel() { return script::VariablesManager::GetGlobal("CurrentLevel").AsInt(); }
+
+void LevelsManager::SetCurrentLevel(int32_t level) { script::VariablesManager::SetGlobal("CurrentLevel", level); }
+
+void LevelsManager::IncreaseLevel() {
+  SetCurrentLevel(CurrentLevel() + 1);
+  onLevelChanged.Invoke();
+}
+
+bool ConditionIsNotMaxLevel::Check(GameObject* /*target*/) {
+  const LevelsData* data = levelsData.get();
+  return data != nullptr && data->CurrentLevel() < data->LevelsCount();
+}
+
+std::string ConditionIsNotMaxLevel::Validate() const {
+  return levelsData ? std::string() : std::string("levelsData is not set");
+}
+
+CANTOSS_TYPE(LevelsManager) {
+  t.Base<Component>();
+  t.Field("onLevelChanged", &LevelsManager::onLevelChanged);
+  t.Method("IncreaseLevel", &LevelsManager::IncreaseLevel);
+}
+
+CANTOSS_TYPE(ConditionIsNotMaxLevel) {
+  t.Base<script::Condition>();
+  t.Field("levelsData", &ConditionIsNotMaxLevel::levelsData);
+}
+
+}  // namespace cantoss

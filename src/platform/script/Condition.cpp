@@ -1,0 +1,12 @@
+#include "platform/script/Condition.h"
+
+#include "platform/engine/FieldCodec.h"
+
+namespace cantoss::script {
+
+CANTOSS_TYPE(Condition) {
+  t.Base<Component>();
+  t.FullName("cantoss.script.Condition");
+}
+
+}  // namespace cantoss::script

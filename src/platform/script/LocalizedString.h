@@ -1,0 +1,36 @@
+#pragma once
+// LocalizedString: a text setting whose shown value is looked up by its tag in the current
+// language. The lookup goes through a LocalizedTextSource that the game's localization
+// installs; until one is installed (or when it does not know the tag) the text is the tag
+// itself, so an untranslated screen still says something a developer can trace.
+//
+// Data forms: "menu.play" or {"tag": "menu.play"}.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cantoss::script {
+
+class LocalizedTextSource {
+ public:
+  virtual ~LocalizedTextSource() = default;
+  // The text of tag in the current language, or nothing when the tag is unknown.
+  virtual std::optional<std::string> LookupTag(std::string_view tag) const = 0;
+};
+
+struct LocalizedString {
+  std::string tag;
+
+  LocalizedString() = default;
+  LocalizedString(std::string t) : tag(std::move(t)) {}
+
+  // Looked up afresh each call, so a language change shows at the next read.
+  std::string Get() const;
+
+  // The source used from now on (nullptr: none). Whoever installs one removes it before it
+  // goes away.
+  static void SetSource(const LocalizedTextSource* source);
+  static const LocalizedTextSource* source();
+};
+
+}  // namespace cantoss::script
