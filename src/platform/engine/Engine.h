@@ -100,6 +100,8 @@ class Engine {
   std::string LoadSceneNow(const std::string& name);
   // Builds a scene from JSON text (tests, tools); same rules as a file.
   std::string LoadSceneFromJson(const std::string& json, const std::string& name);
+  // The same, for the file at path (named in error texts and kept as the scene's path).
+  std::string LoadSceneFromJson(const std::string& json, const std::string& name, const std::string& path);
   Event<Scene&>& sceneLoaded() { return _sceneLoaded; }
 
   // --- clocks ---

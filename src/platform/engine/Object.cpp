@@ -19,9 +19,11 @@ struct HandleTable {
   uint32_t freeList = 0;
 };
 
+// Never destroyed: objects held by other static storage (the resource cache, singletons'
+// caches) may outlive any static table and still release their handle at exit.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable();
+  return *table;
 }
 
 }  // namespace

@@ -283,10 +283,15 @@ void SceneBuilder::Abort() {
 // --- engine entry points -----------------------------------------------------
 
 std::string Engine::LoadSceneFromJson(const std::string& text, const std::string& name) {
+  return LoadSceneFromJson(text, name, "");
+}
+
+std::string Engine::LoadSceneFromJson(const std::string& text, const std::string& name, const std::string& path) {
+  const std::string file = path.empty() ? name : path;
   json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return name + ": not valid JSON";
-  auto scene = std::make_unique<Scene>(name, "");
-  LoadContext ctx(name);
+  if (root.is_discarded()) return file + ": not valid JSON";
+  auto scene = std::make_unique<Scene>(name, path);
+  LoadContext ctx(file);
   SceneBuilder builder(*this, *scene, ctx);
   std::string e = builder.BuildScene(root);
   if (e.empty()) e = builder.Finish();
@@ -311,12 +316,7 @@ std::string Engine::LoadSceneNow(const std::string& name) {
   std::string text, error;
   const std::string path = "scenes/" + name + ".json";
   if (!Resources::ReadAssetText(path, text, error)) return "Scene '" + name + "' could not be loaded: " + error;
-  std::string e = LoadSceneFromJson(text, path);
-  if (e.empty()) {
-    _activeScene->_name = name;
-    _activeScene->_path = path;
-  }
-  return e;
+  return LoadSceneFromJson(text, name, path);
 }
 
 namespace {
