@@ -6,23 +6,31 @@
 namespace cantoss {
 
 namespace detail {
+
+HandleSlots gHandleSlots;
+
 namespace {
 
-struct Slot {
-  Object* target = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = 0;
-};
+using Slot = HandleSlot;
 
 struct HandleTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default Ref resolves to nothing
   uint32_t freeList = 0;
 };
 
+void Publish(const HandleTable& t) {
+  gHandleSlots.data = t.slots.data();
+  gHandleSlots.count = static_cast<uint32_t>(t.slots.size());
+}
+
 // Never destroyed: objects held by other static storage (the resource cache, singletons'
 // caches) may outlive any static table and still release their handle at exit.
 HandleTable& Table() {
-  static HandleTable* table = new HandleTable();
+  static HandleTable* table = [] {
+    auto* t = new HandleTable();
+    Publish(*t);
+    return t;
+  }();
   return *table;
 }
 
@@ -37,6 +45,7 @@ HandleId AcquireHandle(Object* target) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    Publish(t);
   }
   t.slots[index].target = target;
   return HandleId{index, t.slots[index].generation};
@@ -51,13 +60,6 @@ void ReleaseHandle(HandleId id) {
   ++s.generation;
   s.nextFree = t.freeList;
   t.freeList = id.index;
-}
-
-Object* ResolveHandle(HandleId id) {
-  const HandleTable& t = Table();
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.target : nullptr;
 }
 
 }  // namespace detail

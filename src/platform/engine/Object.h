@@ -24,7 +24,24 @@ struct HandleId {
 };
 HandleId AcquireHandle(Object* target);
 void ReleaseHandle(HandleId id);
-Object* ResolveHandle(HandleId id);
+
+// The slots, readable inline: resolving a Ref is on every hot path (tweens, events).
+struct HandleSlot {
+  Object* target = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = 0;
+};
+struct HandleSlots {
+  const HandleSlot* data = nullptr;
+  uint32_t count = 0;
+};
+extern HandleSlots gHandleSlots;
+
+inline Object* ResolveHandle(HandleId id) {
+  if (id.index >= gHandleSlots.count) return nullptr;
+  const HandleSlot& s = gHandleSlots.data[id.index];
+  return s.generation == id.generation ? s.target : nullptr;
+}
 }  // namespace detail
 
 class Object {

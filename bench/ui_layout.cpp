@@ -1,0 +1,148 @@
+// The UI toolkit's per-frame cost on a screen of 200 elements: a canvas, a full-screen
+// backdrop and six panels, each a vertical layout group of eight rows, each row a
+// horizontal layout group of an icon, a label and a button (1 + 1 + 6 + 48 + 144 = 200).
+//   LayOut                 layout groups and placement of every element
+//   LayOutAndHitTest       a pointer query: layout, the list of ray targets, the hit
+//                          (the budget is 50 microseconds)
+//   LayOutAndHitTestNewText  the same while every label's text changes each time
+//   LayOutAndDraw          what the UI system does each frame: layout and the 2D draw list
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+namespace cantoss {
+namespace {
+
+struct Screen200 {
+  std::unique_ptr<Engine> engine;
+  std::vector<TextLabel*> labels;
+  int elements = 0;
+
+  Screen200() {
+    Application::SetAssetsPath(CANTOSS_SOURCE_DIR "/assets");
+    Screen::SetSize(1080, 1920);
+    engine = std::make_unique<Engine>();
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    ++elements;
+    Sprite* coin = SpriteAtlas::Default()->GetSprite("coin");
+    Sprite* panelSprite = SpriteAtlas::Default()->GetSprite("rounded_panel");
+    auto add = [&](Transform& parent, const std::string& name) -> GameObject& {
+      GameObject& go = GameObject::Create(name, &parent);
+      go.AddComponent<RectTransform>();
+      ++elements;
+      return go;
+    };
+    GameObject& backdrop = add(root.transform(), "backdrop");
+    backdrop.GetComponent<RectTransform>()->SetAnchors(Vector2::zero(), Vector2::one());
+    backdrop.GetComponent<RectTransform>()->SetSizeDelta(Vector2::zero());
+    backdrop.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.2f, 1);
+    for (int p = 0; p < 6; ++p) {
+      GameObject& panel = add(root.transform(), "panel" + std::to_string(p));
+      auto* rt = panel.GetComponent<RectTransform>();
+      rt->SetAnchors(Vector2(0.05f + 0.5f * static_cast<float>(p % 2), 0.02f + 0.32f * static_cast<float>(p / 2)),
+                     Vector2(0.45f + 0.5f * static_cast<float>(p % 2), 0.32f + 0.32f * static_cast<float>(p / 2)));
+      rt->SetSizeDelta(Vector2::zero());
+      auto& image = panel.AddComponent<Image>();
+      image.sprite = Ref<Sprite>(panelSprite);
+      image.type = ImageType::Sliced;
+      auto& column = panel.AddComponent<VerticalLayoutGroup>();
+      column.padding = {12, 12, 12, 12};
+      column.spacing = 6;
+      for (int r = 0; r < 8; ++r) {
+        GameObject& row = add(panel.transform(), "row");
+        auto& h = row.AddComponent<HorizontalLayoutGroup>();
+        h.spacing = 8;
+        h.childForceExpandWidth = false;
+        GameObject& icon = add(row.transform(), "icon");
+        icon.AddComponent<Image>().sprite = Ref<Sprite>(coin);
+        icon.AddComponent<LayoutElement>().preferredWidth = 48;
+        GameObject& text = add(row.transform(), "label");
+        auto& label = text.AddComponent<TextLabel>();
+        label.text = "Upgrade " + std::to_string(r);
+        label.fontSize = 28;
+        label.alignment = TextAlignmentOptions::MidlineLeft;
+        labels.push_back(&label);
+        text.AddComponent<LayoutElement>().flexibleWidth = 1;
+        GameObject& button = add(row.transform(), "buy");
+        button.AddComponent<Image>().color = Color(0.3f, 0.8f, 0.3f, 1);
+        button.AddComponent<Button>();
+        button.AddComponent<LayoutElement>().preferredWidth = 120;
+      }
+    }
+    engine->Step();
+  }
+  ~Screen200() {
+    engine.reset();
+    Resources::UnloadAll();
+  }
+};
+
+void LayOut(benchmark::State& state) {
+  Screen200 s;
+  ui::UiSystem& ui = ui::UiSystem::Get();
+  for (auto _ : state) ui.LayOut();
+  state.counters["elements"] = s.elements;
+}
+BENCHMARK(LayOut)->Unit(benchmark::kMicrosecond);
+
+void LayOutAndHitTest(benchmark::State& state) {
+  Screen200 s;
+  ui::UiSystem& ui = ui::UiSystem::Get();
+  int i = 0;
+  for (auto _ : state) {
+    const Vector2 p(static_cast<float>((i * 97) % 1080), static_cast<float>((i * 193) % 1920));
+    benchmark::DoNotOptimize(ui.Raycast(p));
+    ++i;
+  }
+  state.counters["elements"] = s.elements;
+}
+BENCHMARK(LayOutAndHitTest)->Unit(benchmark::kMicrosecond);
+
+void LayOutAndHitTestNewText(benchmark::State& state) {
+  Screen200 s;
+  ui::UiSystem& ui = ui::UiSystem::Get();
+  int i = 0;
+  for (auto _ : state) {
+    for (TextLabel* l : s.labels) l->text = "$" + std::to_string(1000 + i);
+    benchmark::DoNotOptimize(ui.Raycast(Vector2(540, 960)));
+    ++i;
+  }
+}
+BENCHMARK(LayOutAndHitTestNewText)->Unit(benchmark::kMicrosecond);
+
+void LayOutAndDraw(benchmark::State& state) {
+  Screen200 s;
+  ui::UiSystem& ui = ui::UiSystem::Get();
+  render::Canvas2D canvas;
+  for (auto _ : state) {
+    ui.Draw(canvas);
+    canvas.EndFrame();
+  }
+  state.counters["graphics"] = ui.drawnGraphics();
+}
+BENCHMARK(LayOutAndDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace cantoss
+
+BENCHMARK_MAIN();

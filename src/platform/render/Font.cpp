@@ -1,0 +1,237 @@
+#include "platform/render/Font.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+
+// Internal linkage: the UI toolkit may compile its own copy.
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace cantoss::render {
+
+struct Font::Kerning {
+  stbtt_fontinfo info{};
+  float scale = 1;
+};
+
+namespace {
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kAtlasSize = 1024;
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+std::string Resolve(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  return Application::assetsPath() + "/" + path;
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    bool ok = i + size_t(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((cc >> 6) != 0x2) ok = false;
+      else cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+Font::~Font() {
+  if (_atlas != kNoTexture) Textures::Destroy(_atlas);
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+  static std::map<std::pair<std::string, int>, std::shared_ptr<Font>> cache;
+  const auto key = std::make_pair(path, static_cast<int>(std::lround(pixelHeight * 16)));
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  std::shared_ptr<Font> font(new Font());
+  const std::string file = Resolve(path);
+  if (!ReadFile(file, font->_fileBytes)) {
+    Debug::LogError("Font \"" + path + "\" not loaded: cannot read " + file);
+    return nullptr;
+  }
+  font->_kerning = std::make_unique<Kerning>();
+  const unsigned char* data = font->_fileBytes.data();
+  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || !stbtt_InitFont(&font->_kerning->info, data, offset)) {
+    Debug::LogError("Font \"" + path + "\" not loaded: " + file + " is not a TrueType font");
+    return nullptr;
+  }
+  const float px = pixelHeight > 4 ? pixelHeight : 4;
+  font->_pixelHeight = px;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&font->_kerning->info, px);
+  font->_kerning->scale = scale;
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font->_kerning->info, &ascent, &descent, &gap);
+  font->_ascent = ascent * scale;
+  font->_descent = descent * scale;
+  font->_lineHeight = (ascent - descent + gap) * scale;
+
+  struct Range {
+    int first, count;
+  };
+  const Range ranges[] = {{0x20, 0x5F}, {0xA0, 0xE0}, {0x20AC, 1}};
+  // A square atlas as small as holds every glyph: 1024 texels a side usually, 2048 for
+  // large bakes.
+  std::vector<uint8_t> pixels;
+  int atlasSize = 0;
+  for (int size = kAtlasSize; size <= 4 * kAtlasSize && atlasSize == 0; size *= 2) {
+    pixels.assign(size_t(size) * size_t(size), 0);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, pixels.data(), size, size, 0, 1, nullptr)) break;
+    stbtt_PackSetOversampling(&pack, 2, 2);
+    bool fits = true;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    for (const Range& r : ranges) {
+      std::vector<stbtt_packedchar> packed(size_t(r.count));
+      if (!stbtt_PackFontRange(&pack, data, 0, STBTT_POINT_SIZE(px), r.first, r.count, packed.data())) fits = false;
+      for (int i = 0; i < r.count; ++i) {
+        const stbtt_packedchar& pc = packed[size_t(i)];
+        Glyph g;
+        g.advance = pc.xadvance;
+        // stb's offsets are y down from the baseline; ours are y up.
+        g.box = Rect::MinMaxRect(pc.xoff, -pc.yoff2, pc.xoff2, -pc.yoff);
+        g.uv = Rect(float(pc.x0) / float(size), float(pc.y0) / float(size), float(pc.x1 - pc.x0) / float(size),
+                    float(pc.y1 - pc.y0) / float(size));
+        glyphs.emplace(char32_t(r.first + i), g);
+      }
+    }
+    stbtt_PackEnd(&pack);
+    if (fits) {
+      atlasSize = size;
+      font->_glyphs = std::move(glyphs);
+    }
+  }
+  if (atlasSize == 0) {
+    Debug::LogError("Font \"" + path + "\" not loaded: its glyphs at " + std::to_string(px) +
+                    " pixels do not fit an atlas of " + std::to_string(4 * kAtlasSize) + " texels");
+    return nullptr;
+  }
+  font->_atlas = Textures::Create(atlasSize, atlasSize, TextureFormat::Alpha8, pixels.data(), true);
+  cache.emplace(key, font);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  static std::shared_ptr<Font> font;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    std::vector<uint8_t> probe;
+    const bool inAssets = ReadFile(Resolve(kDefaultFile), probe);
+    font = Load(inAssets ? kDefaultFile : kSystemFont);
+  }
+  return font;
+}
+
+const Font::Glyph* Font::FindGlyph(char32_t cp) const {
+  auto it = _glyphs.find(cp);
+  if (it == _glyphs.end()) it = _glyphs.find(U'?');
+  return it == _glyphs.end() ? nullptr : &it->second;
+}
+
+float Font::MeasureLine(std::string_view text) const {
+  float width = 0;
+  char32_t prev = 0;
+  for (char32_t cp : DecodeUtf8(text)) {
+    if (cp == U'\n') break;
+    if (prev != 0 && _kerning) {
+      width += stbtt_GetCodepointKernAdvance(&_kerning->info, int(prev), int(cp)) * _kerning->scale;
+    }
+    if (const Glyph* g = FindGlyph(cp)) width += g->advance;
+    prev = cp;
+  }
+  return width;
+}
+
+Font::Layout Font::LayOut(std::string_view text, float scale, TextAlign align, float lineSpacing) const {
+  Layout out;
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n') {
+      lines.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  float widest = 0;
+  std::vector<float> widths;
+  for (auto line : lines) {
+    widths.push_back(MeasureLine(line) * scale);
+    widest = std::max(widest, widths.back());
+  }
+  const float step = _lineHeight * lineSpacing * scale;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    float pen = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (widest - widths[l]) * 0.5f : widest - widths[l];
+    const float baseline = -float(l) * step;
+    char32_t prev = 0;
+    for (char32_t cp : DecodeUtf8(lines[l])) {
+      if (prev != 0 && _kerning) {
+        pen += stbtt_GetCodepointKernAdvance(&_kerning->info, int(prev), int(cp)) * _kerning->scale * scale;
+      }
+      prev = cp;
+      const Glyph* g = FindGlyph(cp);
+      if (g == nullptr) continue;
+      if (g->box.width > 0 && g->box.height > 0) {
+        GlyphQuad q;
+        q.screen = Rect(pen + g->box.x * scale, baseline + g->box.y * scale, g->box.width * scale, g->box.height * scale);
+        q.uv = g->uv;
+        out.glyphs.push_back(q);
+      }
+      pen += g->advance * scale;
+    }
+  }
+  out.lines = static_cast<int>(lines.size());
+  const float top = _ascent * scale;
+  const float bottom = -float(lines.size() - 1) * step + _descent * scale;
+  out.bounds = Rect::MinMaxRect(0, bottom, widest, top);
+  return out;
+}
+
+}  // namespace cantoss::render

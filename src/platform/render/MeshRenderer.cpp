@@ -1,0 +1,29 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
+
+namespace cantoss {
+
+const render::Mesh* MeshRenderer::meshToDraw() {
+  MeshFilter* filter = _filter.get();
+  if (filter == nullptr) {
+    filter = gameObject().GetComponent<MeshFilter>();
+    _filter = filter;
+  }
+  return filter != nullptr ? filter->sharedMesh() : nullptr;
+}
+
+namespace render {
+GameObject& CreatePrimitive(PrimitiveType type, Transform* parent) {
+  GameObject& go = GameObject::Create(PrimitiveName(type), parent);
+  go.AddComponent<MeshFilter>().SetPrimitive(type);
+  go.AddComponent<MeshRenderer>();
+  return go;
+}
+}  // namespace render
+
+CANTOSS_TYPE(MeshRenderer) { t.Base<Renderer>(); }
+
+}  // namespace cantoss

@@ -1,0 +1,78 @@
+#include "platform/render/TextMesh.h"
+
+#include "platform/engine/FieldCodec.h"
+
+namespace cantoss {
+
+const render::Mesh* TextMesh::meshToDraw() {
+  if (text.empty()) return nullptr;
+  if (!_font || _fontName != font) {
+    _fontName = font;
+    _font = font.empty() ? render::Font::Default() : render::Font::Load(font);
+    _builtKey.clear();
+  }
+  if (!_font) return nullptr;
+
+  const int size = fontSize > 0 ? fontSize : kDefaultFontSize;
+  std::string key = text;
+  key += '\0' + std::to_string(size) + ',' + std::to_string(characterSize) + ',' + std::to_string(lineSpacing) + ',' +
+         std::to_string(int(anchor)) + ',' + std::to_string(int(alignment)) + ',' + std::to_string(color.r) + ',' +
+         std::to_string(color.g) + ',' + std::to_string(color.b) + ',' + std::to_string(color.a);
+  if (key == _builtKey) return &_mesh;
+  _builtKey = std::move(key);
+
+  // Metres per baked atlas pixel.
+  const float scale = float(size) * characterSize * 0.1f / _font->pixelHeight();
+  const render::TextAlign align = alignment == TextAlignment::Left     ? render::TextAlign::Left
+                                  : alignment == TextAlignment::Center ? render::TextAlign::Center
+                                                                       : render::TextAlign::Right;
+  const render::Font::Layout layout = _font->LayOut(text, scale, align, lineSpacing);
+  const Rect& b = layout.bounds;
+  const int column = int(anchor) % 3, row = int(anchor) / 3;
+  const float ox = column == 0 ? b.xMin() : column == 1 ? b.center().x : b.xMax();
+  const float oy = row == 0 ? b.yMax() : row == 1 ? b.center().y : b.yMin();
+
+  _mesh.vertices.clear();
+  _mesh.normals.clear();
+  _mesh.uv.clear();
+  _mesh.colors.clear();
+  _mesh.triangles.clear();
+  for (const render::GlyphQuad& g : layout.glyphs) {
+    const auto base = static_cast<uint32_t>(_mesh.vertices.size());
+    const Rect& s = g.screen;
+    const Rect& u = g.uv;
+    // Mesh texture coordinates have v up: 1 - v of the atlas's top-down coordinates.
+    const Vector3 corners[4] = {{s.xMin() - ox, s.yMin() - oy, 0}, {s.xMin() - ox, s.yMax() - oy, 0},
+                                {s.xMax() - ox, s.yMax() - oy, 0}, {s.xMax() - ox, s.yMin() - oy, 0}};
+    const Vector2 uvs[4] = {{u.xMin(), 1 - u.yMax()}, {u.xMin(), 1 - u.yMin()}, {u.xMax(), 1 - u.yMin()}, {u.xMax(), 1 - u.yMax()}};
+    for (int i = 0; i < 4; ++i) {
+      _mesh.vertices.push_back(corners[i]);
+      _mesh.normals.push_back(Vector3::back());
+      _mesh.uv.push_back(uvs[i]);
+      _mesh.colors.push_back(color);
+    }
+    _mesh.triangles.insert(_mesh.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  _mesh.MarkChanged();
+  return &_mesh;
+}
+
+render::TextureId TextMesh::textureOverride() const { return _font ? _font->atlas() : render::kNoTexture; }
+
+CANTOSS_TYPE(TextMesh) {
+  t.Base<Renderer>();
+  t.Enum<TextAnchor>({{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+                      {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+  t.Enum<TextAlignment>({{"Left", 0}, {"Center", 1}, {"Right", 2}});
+  t.Field("text", &TextMesh::text);
+  t.Field("color", &TextMesh::color);
+  t.Field("fontSize", &TextMesh::fontSize);
+  t.Field("characterSize", &TextMesh::characterSize);
+  t.Field("lineSpacing", &TextMesh::lineSpacing);
+  t.Field("anchor", &TextMesh::anchor);
+  t.Field("alignment", &TextMesh::alignment);
+  t.Field("font", &TextMesh::font);
+  t.Method("SetText", &TextMesh::SetText);
+}
+
+}  // namespace cantoss

@@ -1,0 +1,48 @@
+#pragma once
+// TextMesh: a text label in the world (prices over prizes, floating numbers). Drawn as
+// glyph quads on the object's xy plane, readable from a camera looking along +z, in
+// `color` times the material's colour (no material: unlit, transparent).
+//
+// Size: one em is fontSize * characterSize / 10 metres (fontSize 0 means 13), so the
+// defaults give letters about 1.3 m tall; scale the object or characterSize for labels.
+#include <memory>
+#include <string>
+
+#include "platform/render/Font.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace cantoss {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment { Left, Center, Right };
+
+class TextMesh : public Renderer {
+ public:
+  static constexpr int kDefaultFontSize = 13;
+
+  std::string text;
+  Color color = Color::white();
+  int fontSize = 0;
+  float characterSize = 1.0f;
+  float lineSpacing = 1.0f;
+  // Which point of the text's box sits at the object's origin.
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  TextAlignment alignment = TextAlignment::Left;
+  // A TrueType file under assets/; "" for the default font.
+  std::string font;
+
+  void SetText(std::string value) { text = std::move(value); }
+
+  // Rebuilt when text, size, anchor, alignment or font changed since the last draw.
+  const render::Mesh* meshToDraw() override;
+  render::TextureId textureOverride() const override;
+
+ private:
+  std::shared_ptr<render::Font> _font;
+  std::string _fontName;
+  render::Mesh _mesh;
+  std::string _builtKey;
+};
+
+}  // namespace cantoss

@@ -1,0 +1,198 @@
+#include "platform/render/Texture.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+
+// Internal linkage: other modules may compile their own copy of stb.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA
+#define STBI_ONLY_BMP
+// Nothing larger than a texture may be: a forged header cannot make us allocate gigabytes.
+#define STBI_MAX_DIMENSIONS 8192
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace cantoss::render::Textures {
+namespace {
+
+struct Entry {
+  TextureInfo info;
+  std::vector<uint8_t> pixels;
+};
+
+struct Store {
+  std::unordered_map<TextureId, Entry> textures;
+  std::unordered_map<std::string, TextureId> byPath;
+  TextureId next = 1;
+};
+
+// Never destroyed: fonts and atlases held in statics of other files give their textures back
+// during exit, after a store of static lifetime could already be gone.
+Store& store() {
+  static Store* s = new Store();
+  return *s;
+}
+
+size_t BytesPerTexel(TextureFormat f) { return f == TextureFormat::RGBA8 ? 4 : 1; }
+
+std::string ResolvePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  return Application::assetsPath() + "/" + path;
+}
+
+// stb trusts the lengths of PNG chunks and grows its buffer to whatever a chunk claims;
+// refusing chunks that run past the end of the bytes keeps its allocations within a small
+// multiple of the file's size.
+bool CheckPngChunks(const uint8_t* bytes, size_t size, std::string& error) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return true;  // not a PNG
+  size_t pos = 8;
+  while (pos + 12 <= size) {
+    const uint32_t length = (uint32_t(bytes[pos]) << 24) | (uint32_t(bytes[pos + 1]) << 16) |
+                            (uint32_t(bytes[pos + 2]) << 8) | uint32_t(bytes[pos + 3]);
+    if (length > size - pos - 12) {
+      error = "PNG chunk at byte " + std::to_string(pos) + " claims " + std::to_string(length) +
+              " bytes, more than the file holds";
+      return false;
+    }
+    const bool end = std::memcmp(bytes + pos + 4, "IEND", 4) == 0;
+    pos += 12 + length;
+    if (end) return true;
+  }
+  error = "PNG ends before its IEND chunk";
+  return false;
+}
+
+}  // namespace
+
+TextureId Create(int width, int height, TextureFormat format, const uint8_t* pixels, bool smooth) {
+  if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
+    Debug::LogError("Texture of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " texels not created: each side must be 1.." + std::to_string(kMaxSize));
+    return kNoTexture;
+  }
+  Entry e;
+  e.info = {width, height, format, smooth, 0};
+  const size_t bytes = size_t(width) * size_t(height) * BytesPerTexel(format);
+  if (pixels != nullptr) {
+    e.pixels.assign(pixels, pixels + bytes);
+  } else {
+    e.pixels.assign(bytes, 0);
+  }
+  Store& s = store();
+  const TextureId id = s.next++;
+  s.textures.emplace(id, std::move(e));
+  return id;
+}
+
+TextureId Create(int width, int height, TextureFormat format, const std::vector<uint8_t>& pixels,
+                 bool smooth) {
+  if (!pixels.empty() && width > 0 && height > 0 &&
+      pixels.size() != size_t(width) * size_t(height) * BytesPerTexel(format)) {
+    Debug::LogError("Texture of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " texels not created: " + std::to_string(pixels.size()) +
+                    " bytes of pixels given, " +
+                    std::to_string(size_t(width) * size_t(height) * BytesPerTexel(format)) +
+                    " expected");
+    return kNoTexture;
+  }
+  return Create(width, height, format, pixels.empty() ? nullptr : pixels.data(), smooth);
+}
+
+bool Update(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels) {
+  auto it = store().textures.find(texture);
+  if (it == store().textures.end() || pixels == nullptr) return false;
+  Entry& e = it->second;
+  if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > e.info.width ||
+      y + height > e.info.height) {
+    return false;
+  }
+  const size_t bpt = BytesPerTexel(e.info.format);
+  const size_t rowBytes = size_t(width) * bpt;
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(e.pixels.data() + (size_t(y + row) * size_t(e.info.width) + size_t(x)) * bpt,
+                pixels + size_t(row) * rowBytes, rowBytes);
+  }
+  ++e.info.revision;
+  return true;
+}
+
+void Destroy(TextureId texture) {
+  Store& s = store();
+  if (s.textures.erase(texture) == 0) return;
+  for (auto it = s.byPath.begin(); it != s.byPath.end(); ++it) {
+    if (it->second == texture) {
+      s.byPath.erase(it);
+      break;
+    }
+  }
+}
+
+TextureId Decode(const uint8_t* bytes, size_t size, std::string& error, bool smooth) {
+  static_assert(kMaxSize == 8192, "STBI_MAX_DIMENSIONS follows kMaxSize");
+  if (bytes == nullptr || size == 0 || size > size_t(INT32_MAX)) {
+    error = "no image data";
+    return kNoTexture;
+  }
+  if (!CheckPngChunks(bytes, size, error)) return kNoTexture;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+  if (data == nullptr) {
+    error = std::string("not an image stb can read (") + stbi_failure_reason() + ")";
+    return kNoTexture;
+  }
+  const TextureId id = Create(w, h, TextureFormat::RGBA8, data, smooth);
+  stbi_image_free(data);
+  if (id == kNoTexture) error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " texels is too large";
+  return id;
+}
+
+TextureId Load(const std::string& path) {
+  Store& s = store();
+  if (auto it = s.byPath.find(path); it != s.byPath.end()) return it->second;
+  const std::string file = ResolvePath(path);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Debug::LogError("Texture \"" + path + "\" not loaded: cannot read " + file);
+    return kNoTexture;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const TextureId id = Decode(bytes.data(), bytes.size(), error, true);
+  if (id == kNoTexture) {
+    Debug::LogError("Texture \"" + path + "\" not loaded from " + file + ": " + error);
+    return kNoTexture;
+  }
+  s.byPath.emplace(path, id);
+  return id;
+}
+
+std::optional<TextureInfo> Info(TextureId texture) {
+  auto it = store().textures.find(texture);
+  if (it == store().textures.end()) return std::nullopt;
+  return it->second.info;
+}
+
+const std::vector<uint8_t>* Pixels(TextureId texture) {
+  auto it = store().textures.find(texture);
+  return it == store().textures.end() ? nullptr : &it->second.pixels;
+}
+
+}  // namespace cantoss::render::Textures

@@ -1,0 +1,95 @@
+#pragma once
+// The game's window: an SDL window with an OpenGL 3.3 core context, the frame loop's event
+// pump, presentation, the frame-rate limiter and screenshots. One window at a time; while it
+// is open RenderSystem draws into it and Screen reports its size.
+//
+//   std::string error;
+//   auto window = render::Window::Open({}, error);       // nullptr + error without a display
+//   render::RunWindowLoop(engine, *window, {.frames = 120, .screenshot = "shot.png"});
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cantoss {
+class Engine;
+}
+
+namespace cantoss::render {
+
+namespace detail {
+class RenderBackend;
+}
+
+struct WindowOptions {
+  std::string title = "cantoss";
+  int width = 540;   // window size in screen units (portrait by default)
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  bool hidden = false;  // no window on the desktop (tests); drawing still works
+};
+
+class Window {
+ public:
+  // Opens the window and its GL context; nullptr, with the reason in error, when there is no
+  // display or no OpenGL 3.3.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  // The open window, or nullptr.
+  static Window* Current();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles the pending window events: pointer events go to PointerEvents::Dispatch, resizes
+  // update Screen. Returns false once the window was asked to close (the close button, or
+  // the Escape key: the phone's back button).
+  bool PumpEvents();
+  bool closeRequested() const { return _closeRequested; }
+  void RequestClose() { _closeRequested = true; }
+
+  // Shows the drawn frame.
+  void Present();
+  // Sleeps what is left of the frame at Application::targetFrameRate() (60 when it is -1 or
+  // 0); returns the real seconds since the previous call (the frame's delta).
+  double LimitFrameRate();
+
+  // Drawable size in pixels.
+  int width() const;
+  int height() const;
+
+  // The frame drawn last (call before Present), RGBA8, top row first. False when the read
+  // fails.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  // ReadPixels written as a PNG; returns "" or the reason it failed.
+  std::string SaveScreenshot(const std::string& path) const;
+
+  detail::RenderBackend& backend() { return *_backend; }
+
+ private:
+  Window() = default;
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+  std::unique_ptr<detail::RenderBackend> _backend;
+  bool _closeRequested = false;
+};
+
+// Writes RGBA8 pixels (top row first) as a PNG; returns "" or the reason it failed.
+std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+struct HostOptions {
+  int frames = -1;          // stop after this many frames; -1 runs until the window closes
+  std::string screenshot;   // written after the last frame when frames > 0
+  // Step the engine's virtual 1/60 s frame instead of the real frame time: the same pictures
+  // on every run (screenshots, tests). The frame rate is still limited unless unlimited.
+  bool fixedStep = false;
+  bool unlimited = false;   // skip the frame-rate limiter (tests)
+};
+
+// The window's frame loop: pump events, step the engine, present, limit the frame rate,
+// until the window closes, Application::Quit() is asked for, or the frames have run.
+// Returns the process exit code: 0, or 1 when the screenshot could not be written.
+int RunWindowLoop(Engine& engine, Window& window, const HostOptions& options);
+
+}  // namespace cantoss::render

@@ -1,0 +1,16 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cantoss {
+
+RectTransform& Graphic::rectTransform() { return RectTransform::Require(gameObject()); }
+
+CANTOSS_TYPE(Graphic) {
+  t.Base<Component>();
+  t.Field("color", &Graphic::color);
+  t.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+}  // namespace cantoss

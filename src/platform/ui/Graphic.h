@@ -1,0 +1,50 @@
+#pragma once
+// Graphic: the base of everything a canvas draws (Image, TextLabel). Graphics draw in the
+// order of the hierarchy, parents before children and siblings in order, so what comes
+// later covers what came before; pointer rays hit the last-drawn graphic under them that
+// is a raycastTarget (see UiSystem.h). Colours are straight alpha; the canvas groups above
+// multiply the alpha when drawing.
+#include "platform/engine/Component.h"
+#include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cantoss {
+
+namespace ui {
+struct UiMesh;
+}
+
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  // Whether pointer rays stop at this graphic (and reach its object's handlers).
+  bool raycastTarget = true;
+
+  RectTransform& rectTransform();
+
+  // A colour over `color` that belongs to whoever drives the graphic's look (a button's
+  // pressed and disabled tints, a toggle's shown or hidden mark); white by default.
+  Color tint() const { return _tint; }
+  void SetTint(Color tint) { _tint = tint; }
+  // color * tint: what the vertices get before the groups' alpha.
+  Color drawColor() const { return color * _tint; }
+
+  // Sizes a layout group gives the graphic when it controls the size; -1: no opinion.
+  virtual float preferredWidth() { return -1.0f; }
+  virtual float preferredHeight() { return -1.0f; }
+  // The preferred height for a given width (text wraps at it); preferredHeight() measures
+  // at the rect's current width.
+  virtual float preferredHeightAt(float width) {
+    (void)width;
+    return preferredHeight();
+  }
+
+  // Adds the graphic's triangles for its rect, in local space. pixelsPerUnit is how many
+  // screen pixels one local unit covers (text renders its glyphs at that density).
+  virtual void BuildMesh(ui::UiMesh& mesh, const Rect& rect, float pixelsPerUnit) = 0;
+
+ private:
+  Color _tint = Color::white();
+};
+
+}  // namespace cantoss

@@ -1,0 +1,164 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/detail/LayoutPass.h"
+
+namespace cantoss::ui {
+
+namespace {
+
+// The corners go round the quad in order (either way round, for mirrored elements).
+bool InsideQuad(const Vector2 (&c)[4], Vector2 p) {
+  bool anyPositive = false, anyNegative = false;
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 a = c[i], b = c[(i + 1) % 4];
+    const float cross = Vector2::Cross(b - a, p - a);
+    anyPositive |= cross > 0;
+    anyNegative |= cross < 0;
+  }
+  const float area = Vector2::Cross(c[2] - c[0], c[3] - c[1]);
+  return area != 0 && !(anyPositive && anyNegative);
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Get() { return Engine::Current().GetSystem<UiSystem>(); }
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  for (const Ref<Canvas>& c : _canvases) {
+    if (c.get() == &canvas) return;
+  }
+  _canvases.emplace_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.get() == &canvas || c.get() == nullptr; });
+}
+
+std::vector<Canvas*> UiSystem::canvases() {
+  std::erase_if(_canvases, [](const Ref<Canvas>& c) { return c.get() == nullptr; });
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : _canvases) {
+    Canvas* c = ref.get();
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void UiSystem::OnSceneUnloading() {
+  _pointers.clear();
+  _hits.clear();
+}
+
+void UiSystem::LayOut() {
+  for (Canvas* c : canvases()) {
+    c->PlaceOnScreen();
+    LayoutPass().Run(c->rectTransform(), Rect());
+  }
+}
+
+void UiSystem::OnLateUpdate() { Draw(render::Canvas2D::Get()); }
+
+void UiSystem::Draw(render::Canvas2D& canvas) {
+  LayOut();
+  Collect(&canvas);
+}
+
+void UiSystem::Collect(render::Canvas2D* canvas) {
+  _hits.clear();
+  _drawnGraphics = 0;
+  const int restoreLayer = canvas != nullptr ? canvas->layer() : 0;
+  for (Canvas* c : canvases()) {
+    Walk walk;
+    walk.canvas = canvas;
+    walk.layer = c->sortingOrder;
+    Visit(c->rectTransform(), Rect(), 1.0f, true, walk);
+  }
+  if (canvas != nullptr) canvas->SetLayer(restoreLayer);
+}
+
+void UiSystem::Visit(RectTransform& node, const Rect& parentRect, float alpha, bool blocks, Walk& walk) {
+  detail::NodeCache& n = LayoutPass::Node(node);
+  const CanvasGroup::State state = CanvasGroup::Combine(LayoutPass::Live(n.group), {alpha, true, blocks});
+  // Nothing below is seen or hit (a closed window).
+  if (state.alpha <= 0 && !state.blocksRaycasts) return;
+  const Rect rect = node.RectIn(parentRect);
+  if (walk.canvas != nullptr) {
+    if (Selectable* s = LayoutPass::Live(n.selectable)) s->UpdateTint();
+  }
+  if (Graphic* g = LayoutPass::Live(n.graphic)) {
+    const Matrix4x4& m = node.transform().localToWorldMatrix();
+    if (g->raycastTarget && state.blocksRaycasts) {
+      Hit hit;
+      hit.graphic = Ref<Graphic>(g);
+      const Vector2 local[4] = {{rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()},
+                                {rect.xMax(), rect.yMin()}};
+      for (int i = 0; i < 4; ++i) {
+        const Vector3 w = m.MultiplyPoint3x4(Vector3(local[i].x, local[i].y, 0));
+        hit.corners[i] = Vector2(w.x, w.y);
+      }
+      _hits.push_back(hit);
+    }
+    if (walk.canvas != nullptr && state.alpha > 0) Submit(*g, n.effects, rect, m, state.alpha, walk);
+  }
+  for (RectTransform* child : LayoutPass::ChildRects(node)) {
+    if (child->gameObject().activeSelf()) Visit(*child, rect, state.alpha, state.blocksRaycasts, walk);
+  }
+}
+
+void UiSystem::Submit(Graphic& graphic, const std::vector<Shadow*>& effects, const Rect& rect, const Matrix4x4& m,
+                      float alpha, Walk& walk) {
+  _mesh.Clear();
+  // Text renders its glyphs at the screen density of its em, which is along local y.
+  const float pixelsPerUnit = std::sqrt(m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1));
+  graphic.BuildMesh(_mesh, rect, pixelsPerUnit);
+  if (_mesh.empty()) return;
+  for (Shadow* effect : effects) {
+    if (LayoutPass::Live(effect) != nullptr) effect->ModifyMesh(_mesh);
+  }
+  walk.canvas->SetLayer(walk.layer);
+  for (const UiMesh::Batch& b : _mesh.batches) {
+    _screenVertices.assign(_mesh.vertices.begin() + b.first, _mesh.vertices.begin() + b.first + b.count);
+    for (render::Vertex2D& v : _screenVertices) {
+      const Vector3 w = m.MultiplyPoint3x4(Vector3(v.position.x, v.position.y, 0));
+      v.position = Vector2(w.x, w.y);
+      v.color.a *= alpha;
+    }
+    walk.canvas->DrawTriangles(_screenVertices, b.texture);
+  }
+  ++_drawnGraphics;
+}
+
+Graphic* UiSystem::Raycast(Vector2 screen) {
+  LayOut();
+  Collect(nullptr);
+  for (auto it = _hits.rbegin(); it != _hits.rend(); ++it) {
+    Graphic* g = it->graphic.get();
+    if (g != nullptr && InsideQuad(it->corners, screen)) return g;
+  }
+  return nullptr;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
+  LayOut();
+  Collect(nullptr);
+  std::vector<Graphic*> out;
+  for (auto it = _hits.rbegin(); it != _hits.rend(); ++it) {
+    Graphic* g = it->graphic.get();
+    if (g != nullptr && InsideQuad(it->corners, screen)) out.push_back(g);
+  }
+  return out;
+}
+
+}  // namespace cantoss::ui

@@ -1,0 +1,130 @@
+#pragma once
+// The UI toolkit of one engine: keeps the enabled root canvases, lays them out, draws them
+// and routes pointers into them.
+//
+// Namespaces: the components game code names (Canvas, RectTransform, CanvasGroup, Image,
+// TextLabel, Button, Toggle, Slider, layout groups, Shadow, SpriteAtlas, FontAsset, ...)
+// live in cantoss, like Transform; the machinery (this system, pointer routing, layout
+// and text internals) in cantoss::ui; the convenience operations in cantoss::Extensions.
+//
+// Each frame, in OnLateUpdate (after every LateUpdate hook, so widgets that follow world
+// objects have moved): every root canvas is placed on the screen, its layout groups and
+// content size fitters run (see LayoutGroup.h), and its graphics are drawn into the 2D
+// canvas (render::Canvas2D), which the renderer draws over the 3D scene. The whole tree is
+// laid out each time rather than tracking what changed: fields are plain data that tweens
+// and game code write freely, and a 200-element screen lays out in a few tens of
+// microseconds (bench/ui_layout.cpp); text is measured again only when it changes. Drawing order:
+// canvases by sortingOrder, then each tree depth first, parents before children; a
+// canvas's draws use its sortingOrder as their 2D layer. A subtree whose canvas groups
+// multiply to alpha 0 is not drawn (it may still block rays).
+//
+// Pointer rays: the hit is the last-drawn graphic whose rect contains the point, that is a
+// raycastTarget, enabled, active, and under canvas groups that all block rays. Events go to
+// the nearest handler at or above the hit object (PointerEvents.h):
+//   down   the pointer press; pointerPress is the down handler's object, or the click
+//          handler's when there is no down handler
+//   move   past kDragThreshold pixels from the press, a drag begins on the drag handler;
+//          when that is not the pressed object, the pressed object gets its up at once
+//          and no click follows (dragging a list does not click the button in it)
+//   up     up to the pressed object; a click when the click handler under the pointer
+//          now is the pressed object
+// Every query and pointer call lays the UI out first, so it sees changes made since the
+// last frame. Pointers come in through PointerInput.h (the touch module forwards its
+// fingers there); nothing here reads the window itself. Main thread only.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Object.h"
+#include "platform/math/Math.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiMesh.h"
+
+namespace cantoss {
+class Canvas;
+class Graphic;
+class RectTransform;
+class Shadow;
+namespace render {
+class Canvas2D;
+}
+}  // namespace cantoss
+
+namespace cantoss::ui {
+
+class UiSystem final : public EngineSystem {
+ public:
+  // Before the touch module in OnFrameBegin; layout and drawing in OnLateUpdate come
+  // before the renderer's OnRender whatever the order.
+  static constexpr int kOrder = -150;
+  // Screen pixels a pressed pointer moves before a drag begins.
+  static constexpr float kDragThreshold = 10.0f;
+
+  static UiSystem& Get();
+  int order() const override { return kOrder; }
+  void OnLateUpdate() override;
+  void OnSceneUnloading() override;
+
+  // Canvases register themselves while enabled.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  // Enabled root canvases in drawing order.
+  std::vector<Canvas*> canvases();
+
+  // Places every root canvas on the screen and runs its layout.
+  void LayOut();
+  // Lays out and draws every root canvas into canvas.
+  void Draw(render::Canvas2D& canvas);
+
+  // The graphic a ray at the screen point hits, or nullptr.
+  Graphic* Raycast(Vector2 screen);
+  // Every graphic the ray passes through that could take it, the top-most first.
+  std::vector<Graphic*> RaycastAll(Vector2 screen);
+  bool IsPointerOverUi(Vector2 screen) { return Raycast(screen) != nullptr; }
+
+  // --- pointers (see PointerInput.h) ---
+  void PointerDown(int pointerId, Vector2 screen);
+  void PointerMove(int pointerId, Vector2 screen);
+  void PointerUp(int pointerId, Vector2 screen);
+  // Lifts the pointer without a click (the finger was taken away).
+  void PointerCancel(int pointerId);
+  // A pointer held down that went down over the UI.
+  bool IsPointerCaptured(int pointerId) const;
+
+  // Graphics drawn by the last Draw.
+  int drawnGraphics() const { return _drawnGraphics; }
+
+ private:
+  struct Hit {
+    Ref<Graphic> graphic;
+    Vector2 corners[4];  // screen pixels, around the rect in order
+  };
+  struct Walk {
+    render::Canvas2D* canvas = nullptr;  // nullptr: collect hits only
+    int layer = 0;
+  };
+  struct Pointer {
+    PointerEventData data;
+    Ref<Component> press;  // the component that took the down (its object is data.pointerPress)
+    Ref<Component> drag;   // the drag handler, once known
+    bool eligibleForClick = false;
+    bool overUi = false;
+  };
+
+  void Collect(render::Canvas2D* canvas);
+  void Visit(RectTransform& node, const Rect& parentRect, float alpha, bool blocks, Walk& walk);
+  void Submit(Graphic& graphic, const std::vector<Shadow*>& effects, const Rect& rect, const Matrix4x4& toWorld,
+              float alpha, Walk& walk);
+  // The pressed object's up.
+  void Finish(Pointer& p);
+
+  std::vector<Ref<Canvas>> _canvases;
+  std::vector<Hit> _hits;  // in drawing order: the last is on top
+  std::unordered_map<int, Pointer> _pointers;
+  UiMesh _mesh;
+  std::vector<render::Vertex2D> _screenVertices;
+  int _drawnGraphics = 0;
+};
+
+}  // namespace cantoss::ui

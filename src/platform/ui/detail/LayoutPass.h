@@ -1,0 +1,56 @@
+#pragma once
+// One run of the layout of a UI subtree (see LayoutGroup.h for the rules): content size
+// fitters and layout groups along x for the whole subtree, then along y (so a label's
+// preferred height is measured at the width it was just given), placing each Transform on
+// the way down. Sizes are measured once per run and axis.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/detail/NodeCache.h"
+
+namespace cantoss {
+class HorizontalOrVerticalLayoutGroup;
+}
+
+namespace cantoss::ui {
+
+class LayoutPass {
+ public:
+  LayoutPass();
+
+  // The UI components of rt's object, found again when its component list changed.
+  static detail::NodeCache& Node(RectTransform& rt);
+  // The RectTransforms of rt's child objects, in sibling order, looked up once per pass.
+  static const std::vector<RectTransform*>& ChildRects(RectTransform& rt);
+  // c when it is there, enabled and not being destroyed.
+  template <class T>
+  static T* Live(T* c) {
+    return (c != nullptr && c->enabled() && !c->isDestroying()) ? c : nullptr;
+  }
+
+  // parentRect is the rect root is placed in (its parent's rect, or an empty rect at the
+  // origin for a root).
+  void Run(RectTransform& root, const Rect& parentRect);
+
+  float MinSize(RectTransform& rt, int axis);
+  float PreferredSize(RectTransform& rt, int axis);
+  float FlexibleSize(RectTransform& rt, int axis);
+
+ private:
+  void Axis(RectTransform& node, const Rect& parentRect, int axis);
+  detail::NodeCache& Measure(RectTransform& rt, int axis);
+  void MeasureGroup(RectTransform& node, HorizontalOrVerticalLayoutGroup& group, int axis, float& min, float& preferred, float& flexible);
+  void Arrange(HorizontalOrVerticalLayoutGroup& group, RectTransform& node, const Rect& rect, int axis);
+  void ChildSizes(HorizontalOrVerticalLayoutGroup& group, RectTransform& child, int axis, float& min,
+                  float& preferred, float& flexible);
+  // The group's children, in sibling order (see LayoutGroup::rectChildren), once per pass.
+  const std::vector<RectTransform*>& Children(RectTransform& node);
+  static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
+
+  uint64_t _stamp;
+  std::vector<RectTransform*> _arranged;  // scratch of Arrange
+};
+
+}  // namespace cantoss::ui

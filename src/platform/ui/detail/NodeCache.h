@@ -1,0 +1,67 @@
+#pragma once
+// What the UI system needs from each UI object, found once and found again only when the
+// object's component list changes (a count and the newest component's id tell). Pointers
+// are checked for enabled / being destroyed where they are used.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace cantoss {
+class GameObject;
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class HorizontalOrVerticalLayoutGroup;
+class RectTransform;
+class LayoutElement;
+class ContentSizeFitter;
+class Selectable;
+class Slider;
+class Shadow;
+}  // namespace cantoss
+
+namespace cantoss::ui::detail {
+
+struct NodeCache {
+  size_t componentCount = static_cast<size_t>(-1);
+  uint64_t newestId = 0;
+  uint64_t checkedStamp = 0;  // the layout pass that last checked it is current
+
+  Canvas* canvas = nullptr;
+  CanvasGroup* group = nullptr;
+  Graphic* graphic = nullptr;
+  LayoutGroup* layoutGroup = nullptr;
+  HorizontalOrVerticalLayoutGroup* lineGroup = nullptr;  // layoutGroup, when it is one
+  LayoutElement* layoutElement = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  Selectable* selectable = nullptr;
+  Slider* slider = nullptr;
+  std::vector<Shadow*> effects;
+
+  // Every child object's RectTransform, in sibling order, found once per pass (inactive
+  // ones included: callers skip them).
+  uint64_t rectsStamp = 0;
+  std::vector<RectTransform*> childRects;
+  // The width the pass gave the rect (a label's height depends on it).
+  uint64_t widthStamp = 0;
+  float width = 0;
+  // A line group's totals over its children, per axis.
+  uint64_t groupStamp[2] = {0, 0};
+  float groupMin[2] = {0, 0}, groupPreferred[2] = {0, 0}, groupFlexible[2] = {0, 0};
+
+  // The children a layout group on this object places, found once per pass.
+  uint64_t childrenStamp = 0;
+  std::vector<RectTransform*> layoutChildren;
+
+  // Layout sizes of one pass, per axis.
+  uint64_t sizeStamp[2] = {0, 0};
+  float minSize[2] = {0, 0};
+  float preferredSize[2] = {0, 0};
+  float flexibleSize[2] = {0, 0};
+
+  bool Stale(const GameObject& go) const;
+  void Refresh(const GameObject& go);
+};
+
+}  // namespace cantoss::ui::detail

@@ -1,0 +1,263 @@
+// A real window and the OpenGL renderer, under a virtual X display when there is no display:
+// a small lit scene with 2D on top is drawn, read back and checked at known places.
+//
+// Without DISPLAY the test runs itself again under `xvfb-run -a` (Mesa's software renderer)
+// and passes or fails with that run; with neither a display nor xvfb-run it is skipped.
+// CANTOSS_SCREENSHOT_DIR=folder keeps the picture as headful_scene.png for a look.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/render/WorldQuads.h"
+#include "support/EngineFixture.h"
+
+namespace cantoss {
+namespace {
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d != nullptr && *d != '\0';
+}
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs this test binary again under xvfb-run with only the current test selected. Leak
+// checking is off in that run: the display and GL libraries (D-Bus, Mesa) keep allocations
+// for the life of the process that a sanitizer build would report as ours; the headless
+// tests check our own code for leaks.
+int RerunUnderXvfb() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") + "detect_leaks=0";
+  const std::string command = "ASAN_OPTIONS='" + asanOptions + "' CANTOSS_HEADFUL_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                              self + "' --gtest_filter='" + filter + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  Picture(std::vector<uint8_t> rgba, int w, int h) : _rgba(std::move(rgba)), _w(w), _h(h) {}
+  // x, y in screen pixels from the bottom-left (the renderer's space).
+  Pixel At(float x, float y) const {
+    const int px = std::clamp(int(x), 0, _w - 1);
+    const int row = std::clamp(_h - 1 - int(y), 0, _h - 1);
+    const uint8_t* p = &_rgba[(size_t(row) * size_t(_w) + size_t(px)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  int width() const { return _w; }
+  int height() const { return _h; }
+
+ private:
+  std::vector<uint8_t> _rgba;
+  int _w, _h;
+};
+
+::testing::AssertionResult Near(Pixel p, Pixel want, int tolerance) {
+  if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not within "
+                                       << tolerance << " of (" << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+Material* AddMaterial(const std::string& path, const std::string& shader, Color color, bool transparent = false) {
+  auto m = std::make_unique<Material>();
+  m->shader = shader;
+  m->color = color;
+  m->transparent = transparent;
+  Material* raw = m.get();
+  Resources::AddAsset(path, std::move(m));
+  return raw;
+}
+
+class HeadfulRender : public testing::EngineTest {};
+
+// The scene: a grey floor, a red outlined cube on the left, a green sphere in the middle, a
+// blue capsule on the right, a yellow cylinder behind, a half-transparent white quad up in
+// the sky, a world label, and two billboards; 2D on top.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -7], "rotation": [20, 0, 0],
+   "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+                   "backgroundColor": [0.1, 0.2, 0.4, 1]}]},
+  {"name": "Sun", "rotation": [50, -30, 0],
+   "components": [{"type": "Light", "lightType": "Directional", "intensity": 1.0}]},
+  {"name": "Lighting", "components": [{"type": "SceneRenderSettings", "ambientLight": [0.3, 0.3, 0.35]}]},
+  {"name": "Floor", "components": [{"type": "MeshFilter", "mesh": "Plane"},
+                                   {"type": "MeshRenderer", "material": "test/grey.json"}]},
+  {"name": "Cube", "position": [-1.4, 0.5, 0], "rotation": [0, 30, 0],
+   "components": [{"type": "MeshFilter", "mesh": "Cube"}, {"type": "MeshRenderer", "material": "test/red.json"}]},
+  {"name": "Sphere", "position": [0, 0.5, 0],
+   "components": [{"type": "MeshFilter", "mesh": "Sphere"}, {"type": "MeshRenderer", "material": "test/green.json"}]},
+  {"name": "Capsule", "position": [1.4, 1, 0],
+   "components": [{"type": "MeshFilter", "mesh": "Capsule"}, {"type": "MeshRenderer", "material": "test/blue.json"}]},
+  {"name": "Cylinder", "position": [0, 1, 3],
+   "components": [{"type": "MeshFilter", "mesh": "Cylinder"}, {"type": "MeshRenderer", "material": "test/yellow.json"}]},
+  {"name": "Glass", "position": [-1.2, 3.8, 0], "scale": [1.2, 1.2, 1.2],
+   "components": [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "material": "test/glass.json"}]},
+  {"name": "Hidden", "position": [1.2, 3.8, 0], "scale": [1.2, 1.2, 1.2],
+   "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                  {"type": "MeshRenderer", "enabled": false, "material": "test/red.json"}]},
+  {"name": "Label", "position": [0, 2.6, 0],
+   "components": [{"type": "TextMesh", "text": "CANTOSS $120", "characterSize": 0.3, "anchor": "MiddleCenter",
+                   "alignment": "Center", "color": [1, 1, 1, 1]}]}
+]})";
+
+TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
+  if (!HaveDisplay()) {
+    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
+    if (!HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
+    return;
+  }
+
+  std::string error;
+  render::WindowOptions options;
+  options.title = "cantoss render test";
+  std::unique_ptr<render::Window> window = render::Window::Open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  ASSERT_EQ(Screen::width(), window->width());
+  ASSERT_EQ(Screen::height(), window->height());
+
+  AddMaterial("test/grey.json", "Standard", Color(0.6f, 0.6f, 0.6f));
+  Material* red = AddMaterial("test/red.json", "Outline", Color(0.9f, 0.1f, 0.1f));
+  red->SetFloat("_OutlineWidth", 0.04f);
+  red->SetColor("_OutlineColor", Color::black());
+  AddMaterial("test/green.json", "Standard", Color(0.1f, 0.8f, 0.2f));
+  AddMaterial("test/blue.json", "Standard", Color(0.15f, 0.3f, 0.95f));
+  AddMaterial("test/yellow.json", "Standard", Color(1.0f, 0.85f, 0.1f));
+  AddMaterial("test/glass.json", "Unlit", Color(1, 1, 1, 0.5f), true);
+  LoadScene(kScene);
+
+  const float w = float(Screen::width()), h = float(Screen::height());
+  // One frame through the whole loop, with 2D and world quads submitted before it renders.
+  struct Overlay : EngineSystem {
+    float w, h;
+    int order() const override { return render::RenderSystem::kOrder - 1; }
+    void OnRender() override {
+      auto& canvas = render::Canvas2D::Get();
+      canvas.DrawRect(Rect(20, 20, 100, 60), Color::magenta());
+      canvas.PushClipRect(Rect(w - 120, 20, 50, 50));
+      canvas.DrawRect(Rect(w - 140, 0, 120, 120), Color::cyan());
+      canvas.PopClipRect();
+      // Drawn first but on a higher layer: ends up over the white bar below.
+      canvas.SetLayer(1);
+      canvas.DrawRect(Rect(200, 20, 40, 40), Color(0, 0, 0, 1));
+      canvas.SetLayer(0);
+      canvas.DrawRect(Rect(180, 30, 120, 20), Color::white());
+      if (auto font = render::Font::Default()) {
+        auto layout = font->LayOut("Score 42", 1.0f);
+        for (auto& g : layout.glyphs) g.screen.SetPosition(g.screen.position() + Vector2(20, 150));
+        canvas.DrawGlyphs(layout.glyphs, font->atlas(), Color::white());
+      }
+      render::Billboard spark;
+      spark.center = Vector3(1.2f, 3.8f, -1.0f);
+      spark.size = Vector2(0.6f, 0.6f);
+      spark.color = Color(1, 0.5f, 0, 1);
+      render::WorldQuads::Get().DrawBillboard(spark);
+    }
+  };
+  auto& overlay = engine().GetSystem<Overlay>();
+  overlay.w = w;
+  overlay.h = h;
+
+  render::HostOptions host;
+  host.frames = 3;
+  host.fixedStep = true;
+  host.unlimited = true;
+  std::string shot = dataDir().File("scene.png");
+  if (const char* keep = std::getenv("CANTOSS_SCREENSHOT_DIR")) shot = std::string(keep) + "/headful_scene.png";
+  host.screenshot = shot;
+  ASSERT_EQ(render::RunWindowLoop(engine(), *window, host), 0);
+  EXPECT_EQ(render::RenderSystem::Get().framesDrawn(), 3);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  ASSERT_GT(std::filesystem::file_size(shot), 1000u);
+
+  std::vector<uint8_t> rgba;
+  int pw = 0, ph = 0;
+  ASSERT_TRUE(window->ReadPixels(rgba, pw, ph));
+  ASSERT_EQ(pw, Screen::width());
+  ASSERT_EQ(ph, Screen::height());
+  const Picture pic(std::move(rgba), pw, ph);
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto at = [&](Vector3 world) {
+    const Vector3 s = cam->WorldToScreenPoint(world);
+    return pic.At(s.x, s.y);
+  };
+
+  // The clear colour, in the sky's top corner.
+  EXPECT_TRUE(Near(pic.At(5, h - 5), {26, 51, 102}, 1));
+
+  // Each lit body shows its own hue where it stands.
+  const Pixel cube = at({-1.4f, 0.5f, 0});
+  EXPECT_GT(cube.r, 2 * cube.g);
+  EXPECT_GT(cube.r, 2 * cube.b);
+  const Pixel sphere = at({0, 0.5f, -0.4f});
+  EXPECT_GT(sphere.g, 2 * sphere.r);
+  EXPECT_GT(sphere.g, sphere.b);
+  const Pixel capsule = at({1.4f, 1.0f, -0.4f});
+  EXPECT_GT(capsule.b, 2 * capsule.r);
+  const Pixel cylinder = at({0, 1.8f, 2.6f});
+  EXPECT_GT(cylinder.r, 100);
+  EXPECT_GT(cylinder.g, 100);
+  EXPECT_LT(cylinder.b, cylinder.r / 2);
+  const Pixel floor = at({-1.5f, 0, -2.5f});
+  EXPECT_NEAR(floor.r, floor.g, 2);
+  EXPECT_GT(floor.r, 40);
+
+  // The half-transparent white quad over the background: half of each.
+  EXPECT_TRUE(Near(at({-1.2f, 3.8f, 0}), {(26 + 255) / 2, (51 + 255) / 2, (102 + 255) / 2}, 3));
+  // A disabled renderer draws nothing; the billboard in front of it is orange.
+  const Pixel spark = at({1.2f, 3.8f, -1.0f});
+  EXPECT_TRUE(Near(spark, {255, 128, 0}, 2));
+  EXPECT_TRUE(Near(at({1.2f, 3.3f, 0}), {26, 51, 102}, 1));
+
+  // The world label: bright pixels around its centre.
+  int bright = 0;
+  const Vector3 label = cam->WorldToScreenPoint({0, 2.6f, 0});
+  for (int dx = -150; dx <= 150; ++dx) {
+    const Pixel p = pic.At(label.x + float(dx), label.y);
+    if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
+  }
+  EXPECT_GT(bright, 10);
+
+  // 2D on top: a solid rect, a rect cut to its clip, layers over submission order.
+  EXPECT_TRUE(Near(pic.At(70, 50), {255, 0, 255}, 0));
+  EXPECT_TRUE(Near(pic.At(w - 95, 45), {0, 255, 255}, 0));
+  EXPECT_FALSE(Near(pic.At(w - 130, 45), {0, 255, 255}, 10));
+  EXPECT_FALSE(Near(pic.At(w - 95, 100), {0, 255, 255}, 10));
+  EXPECT_TRUE(Near(pic.At(220, 40), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(pic.At(190, 40), {255, 255, 255}, 0));
+  int text = 0;
+  for (int x = 20; x < 200; ++x) {
+    for (int y = 140; y < 200; ++y) {
+      const Pixel p = pic.At(float(x), float(y));
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++text;
+    }
+  }
+  EXPECT_GT(text, 50);
+}
+
+}  // namespace
+}  // namespace cantoss
