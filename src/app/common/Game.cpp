@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "app/common/InputBridge.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Window.h"
 #include "platform/settings/Settings.h"
 
 namespace cantoss::app {
@@ -51,9 +54,30 @@ int RunGame(const Options& o) {
     Debug::LogError(e);
   }
 
+  if (o.headless && !o.screenshot.empty()) {
+    std::fprintf(stderr, "cantoss: --screenshot needs the window; leave out --headless\n");
+    return 2;
+  }
+  // The window comes before the engine: cameras and the UI read the screen size when they
+  // wake, and the audio device opens with the first sound. Declared first, it also closes
+  // after the engine has gone.
+  std::unique_ptr<render::Window> window;
+  if (!o.headless) {
+    render::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    std::string error;
+    window = render::Window::Open(wo, error);
+    if (!window) {
+      std::fprintf(stderr, "cantoss: %s (use --headless to play without a window)\n", error.c_str());
+      return 1;
+    }
+  }
+
   EngineOptions engineOptions;
   engineOptions.seed = o.seed;
   Engine engine(engineOptions);
+  ConnectPointerInput();
   const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
   if (std::string e = engine.LoadSceneNow(scene); !e.empty()) {
     std::fprintf(stderr, "cantoss: %s\n", e.c_str());
@@ -65,9 +89,15 @@ int RunGame(const Options& o) {
   if (o.headless) {
     code = RunHeadless(engine, o);
   } else {
-    std::fprintf(stderr, "cantoss: the window is not available in this build yet; run with --headless\n");
-    code = 1;
+    render::HostOptions host;
+    host.frames = o.frames.value_or(-1);
+    host.screenshot = o.screenshot;
+    // A screenshot run is a picture of a known frame: the virtual clock makes it the same
+    // picture on every run.
+    host.fixedStep = !o.screenshot.empty();
+    code = render::RunWindowLoop(engine, *window, host);
   }
+  DisconnectPointerInput();
   Settings::Close();
   return code;
 }
