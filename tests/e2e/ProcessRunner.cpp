@@ -13,7 +13,7 @@ namespace cantoss::testing {
 
 std::string ProgramPath(const std::string& program) {
   const char* dir = std::getenv("CANTOSS_BIN_DIR");
-  return std::string(dir != nullptr ? dir : ".") + "/" + program;
+  return std::string(dir != nullptr && *dir != '\0' ? dir : CANTOSS_BUILD_BIN_DIR) + "/" + program;
 }
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds) {
