@@ -125,6 +125,7 @@ class Component : public Object {
   static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
   uint32_t _hookSlot[3] = {kNoSlot, kNoSlot, kNoSlot};
   uint32_t _startSlot = kNoSlot;
+  uint32_t _routineCount = 0;  // routines this component owns that have not ended
 };
 
 // Which per-frame hooks a class overrides, so the engine skips the rest without a call.

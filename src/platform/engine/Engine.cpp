@@ -58,6 +58,7 @@ Engine::~Engine() {
     DestroyNow(*root);
   }
   _routines.clear();
+  _routinesById.clear();
   _systems.clear();
   Application::SetQuitting(false);
   gCurrent = nullptr;
@@ -236,9 +237,7 @@ void Engine::RunRoutines(int phase) {
     e.running = false;
     current = saved;
   }
-  std::erase_if(_routines, [](const std::unique_ptr<detail::RoutineEntry>& e) {
-    return !e->running && (e->stopped || e->finished());
-  });
+  EraseEndedRoutines();
 }
 
 void Engine::RunInvokes() {
@@ -309,6 +308,8 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   entry->leaf = entry->root;
   entry->root.promise().entry = entry.get();
   detail::RoutineEntry* raw = entry.get();
+  _routinesById.emplace(raw->id, raw);
+  ++owner._routineCount;
   _routines.push_back(std::move(entry));
   // Runs now up to its first wait.
   detail::RoutineEntry*& current = detail::CurrentRoutineEntry();
@@ -319,37 +320,39 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   raw->running = false;
   current = saved;
   const RoutineHandle handle{raw->id};
-  if (raw->finished() || raw->stopped) {
-    std::erase_if(_routines, [raw](const std::unique_ptr<detail::RoutineEntry>& e) { return e.get() == raw && !e->running; });
-  }
+  if (raw->finished() || raw->stopped) EraseEndedRoutines();
   return handle;
 }
 
+// A stopped routine's frame goes in the next sweep (or at once when it is not running):
+// stopping is a look-up, not a walk over every routine.
 void Engine::StopRoutine(RoutineHandle handle) {
-  for (auto& e : _routines) {
-    if (e->id == handle.id) e->stopped = true;
-  }
-  std::erase_if(_routines, [](const std::unique_ptr<detail::RoutineEntry>& e) { return e->stopped && !e->running; });
+  auto it = _routinesById.find(handle.id);
+  if (it == _routinesById.end()) return;
+  it->second->stopped = true;
+  if (!it->second->running) EraseEndedRoutines();
 }
 
 void Engine::StopRoutinesOf(const Component& c) {
-  bool any = false;
+  if (c._routineCount == 0) return;  // the common case: deactivating objects without routines
   for (auto& e : _routines) {
-    if (e->owner.get() == &c || e->owner.id() == c.handle()) {
-      e->stopped = true;
-      any = true;
-    }
+    if (e->owner.id() == c.handle()) e->stopped = true;
   }
-  if (any) {
-    std::erase_if(_routines, [](const std::unique_ptr<detail::RoutineEntry>& e) { return e->stopped && !e->running; });
-  }
+  EraseEndedRoutines();
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-  for (const auto& e : _routines) {
-    if (e->id == handle.id) return !e->stopped && !e->finished();
-  }
-  return false;
+  auto it = _routinesById.find(handle.id);
+  return it != _routinesById.end() && !it->second->stopped && !it->second->finished();
+}
+
+void Engine::EraseEndedRoutines() {
+  std::erase_if(_routines, [this](const std::unique_ptr<detail::RoutineEntry>& e) {
+    if (e->running || !(e->stopped || e->finished())) return false;
+    if (Component* owner = e->owner.get()) --owner->_routineCount;
+    _routinesById.erase(e->id);
+    return true;
+  });
 }
 
 void Engine::ScheduleInvoke(Component& c, std::string method, float delay, float repeat) {
@@ -519,7 +522,7 @@ void Engine::SweepDeadOwners() {
   for (auto& e : _routines) {
     if (!e->owner) e->stopped = true;
   }
-  std::erase_if(_routines, [](const std::unique_ptr<detail::RoutineEntry>& e) { return e->stopped && !e->running; });
+  EraseEndedRoutines();
   std::erase_if(_invokes, [](const InvokeEntry& e) { return !e.target; });
 }
 

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -140,6 +141,7 @@ class Engine {
   static void Compact(std::vector<Component*>& list, SlotOf slotOf);
   void Unlist(Component& c);
   void SweepDeadOwners();
+  void EraseEndedRoutines();
   void RunHook(uint32_t bit);
   void RunRoutines(int phase);
   void RunInvokes();
@@ -174,6 +176,7 @@ class Engine {
   std::vector<DelayedDestroy> _delayedDestroys;
 
   std::vector<std::unique_ptr<detail::RoutineEntry>> _routines;
+  std::unordered_map<uint64_t, detail::RoutineEntry*> _routinesById;
   uint64_t _nextRoutineId = 0;
   struct InvokeEntry {
     Ref<Component> target;

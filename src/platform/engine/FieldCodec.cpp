@@ -199,8 +199,8 @@ std::string ResolveReference(const json& j, const std::type_info& target, LoadCo
   if (j.is_string()) {
     if (!wantsAsset) return "expected an object reference (\"@id\" or {\"ref\": id}), got " + j.dump();
     std::string error;
-    Object* asset = ctx.LoadAsset(j.get<std::string>(), wantsTemplate ? nullptr : targetType, error);
-    if (asset == nullptr && wantsTemplate) asset = Resources::LoadTemplate(j.get<std::string>(), &error);
+    Object* asset = wantsTemplate ? static_cast<Object*>(Resources::LoadTemplate(j.get<std::string>(), &error))
+                                  : ctx.LoadAsset(j.get<std::string>(), targetType, error);
     if (asset == nullptr) return error;
     if (!assign(asset)) return "the asset at " + j.dump() + " is not of the field's type";
     return {};

@@ -1,6 +1,7 @@
 #include "platform/engine/Routine.h"
 
 #include <exception>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -75,15 +76,64 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
   SetLeafWait(h, std::move(w));
 }
 
+namespace detail {
+namespace {
+struct ParkedConditions {
+  std::vector<std::function<bool()>> slots;
+  std::vector<uint32_t> free;
+};
+ParkedConditions& Parked() {
+  static ParkedConditions parked;
+  return parked;
+}
+}  // namespace
+
+uint32_t ParkCondition(std::function<bool()> condition) {
+  ParkedConditions& p = Parked();
+  if (!p.free.empty()) {
+    const uint32_t slot = p.free.back();
+    p.free.pop_back();
+    p.slots[slot] = std::move(condition);
+    return slot;
+  }
+  p.slots.push_back(std::move(condition));
+  return static_cast<uint32_t>(p.slots.size() - 1);
+}
+
+const std::function<bool()>& ParkedCondition(uint32_t slot) { return Parked().slots[slot]; }
+
+std::function<bool()> TakeParkedCondition(uint32_t slot) {
+  ParkedConditions& p = Parked();
+  std::function<bool()> out = std::move(p.slots[slot]);
+  p.slots[slot] = nullptr;
+  p.free.push_back(slot);
+  return out;
+}
+}  // namespace detail
+
+// A condition that holds at once is used up by await_ready; otherwise await_suspend hands
+// it to the routine's wait.
+bool WaitUntil::await_ready() const {
+  if (!detail::ParkedCondition(slot)()) return false;
+  detail::TakeParkedCondition(slot);
+  return true;
+}
+
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-  Wait w{WaitKind::Until};
-  w.condition = condition;
+  Wait w(WaitKind::Until);
+  w.condition = detail::TakeParkedCondition(slot);
   SetLeafWait(h, std::move(w));
 }
 
+bool WaitWhile::await_ready() const {
+  if (detail::ParkedCondition(slot)()) return false;
+  detail::TakeParkedCondition(slot);
+  return true;
+}
+
 void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
-  Wait w{WaitKind::Until};
-  auto c = condition;
+  Wait w(WaitKind::Until);
+  auto c = detail::TakeParkedCondition(slot);
   w.condition = [c] { return !c(); };
   SetLeafWait(h, std::move(w));
 }

@@ -150,19 +150,29 @@ struct WaitForSecondsRealtime {
   void await_resume() const noexcept {}
 };
 
-// Checked in each routine phase, first in the frame after the wait began.
+namespace detail {
+// Conditions of WaitUntil / WaitWhile are parked here, so the awaiters themselves stay
+// trivially destructible: GCC 12 destroys a temporary awaiter in co_await twice, which
+// would free a std::function member twice.
+uint32_t ParkCondition(std::function<bool()> condition);
+const std::function<bool()>& ParkedCondition(uint32_t slot);
+std::function<bool()> TakeParkedCondition(uint32_t slot);
+}  // namespace detail
+
+// Checked in each routine phase, first in the frame after the wait began (and once at
+// once: a condition that already holds does not wait).
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
-  std::function<bool()> condition;
-  bool await_ready() const { return condition(); }
+  explicit WaitUntil(std::function<bool()> c) : slot(detail::ParkCondition(std::move(c))) {}
+  uint32_t slot;
+  bool await_ready() const;
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
 
 struct WaitWhile {
-  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
-  std::function<bool()> condition;
-  bool await_ready() const { return !condition(); }
+  explicit WaitWhile(std::function<bool()> c) : slot(detail::ParkCondition(std::move(c))) {}
+  uint32_t slot;
+  bool await_ready() const;
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };

@@ -35,7 +35,7 @@ namespace cantoss::particles {
 class ParticleSystem : public Component {
  public:
   // Hard ceiling on maxParticles, whatever scene data asks for.
-  static constexpr int kParticleLimit = 100000;
+  static constexpr int kParticleLimit = 10000;
 
   // --- main ---
   float duration = 5.0f;  // seconds per cycle; values below 0.05 count as 0.05

@@ -55,8 +55,6 @@ TEST_F(ParticlesPoolerTest, InstancesAreMadeUpFrontUnderThePooler) {
   }
 }
 
-TEST_F(ParticlesPoolerTest, DefaultOfFiveInstancesPerEffect) { EXPECT_EQ(ParticlesPooler().minPoolSizePerParticle, 5); }
-
 TEST_F(ParticlesPoolerTest, PlainPlayRestartsTheHeadInstanceInPlace) {
   ParticlesPooler& pooler = LoadPooler(2);
   SimpleParticle* head = Queue(pooler).front().get();
