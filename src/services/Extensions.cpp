@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "platform/engine/Log.h"
+#include "platform/navmesh/NavMesh.h"
+#include "platform/physics3d/Physics.h"
 
 namespace cantoss {
 
@@ -64,18 +66,30 @@ int32_t RandomRangeRoundUp(float valueMin, float valueMax, float roundUp) {
   return RoundUp(Random::Range(valueMin, valueMax), roundUp);
 }
 
+namespace {
+Vector3 OntoNavMesh(const Vector3& p, float maxDistance) {
+  navmesh::NavMeshHit hit;
+  return navmesh::NavMesh::SamplePosition(p, maxDistance, hit) ? hit.position : p;
+}
+}  // namespace
+
 Vector3 GetPointWithinBounds(const Bounds& bounds, float maxDistance) {
   const Vector3 lo = bounds.min(), hi = bounds.max();
   const Vector3 p{Random::Range(lo.x, hi.x), Random::Range(lo.y, hi.y), Random::Range(lo.z, hi.z)};
-  (void)maxDistance;  // no navigation mesh is baked into any scene: the drawn point stands
-  return p;
+  return OntoNavMesh(p, maxDistance);
 }
 
 Vector3 GetPointWithinBoundsXZ(const Bounds& bounds, float maxDistance) {
-  // Without a navigation mesh or ground query here the first draw stands, at mid height.
-  (void)maxDistance;
   const Vector3 lo = bounds.min(), hi = bounds.max();
-  return Vector3{Random::Range(lo.x, hi.x), bounds.center.y, Random::Range(lo.z, hi.z)};
+  const float height = hi.y - lo.y;
+  Vector3 drawn;
+  for (int attempt = 0; attempt < kMaxGroundTries; ++attempt) {
+    drawn = Vector3{Random::Range(lo.x, hi.x), hi.y, Random::Range(lo.z, hi.z)};
+    physics3d::RaycastHit hit;
+    if (physics3d::Physics::Raycast(drawn, Vector3::down(), hit, height)) return OntoNavMesh(hit.point, maxDistance);
+  }
+  // Bounds with no ground under them would draw for ever; the last draw at mid height stands.
+  return Vector3{drawn.x, bounds.center.y, drawn.z};
 }
 
 }  // namespace Extensions

@@ -82,9 +82,10 @@ int32_t RandomRangeRoundUp(float valueMin, float valueMax, float roundUp);
 // A point drawn in the box, moved to the nearest navigation-mesh point within maxDistance
 // when there is one.
 Vector3 GetPointWithinBounds(const Bounds& bounds, float maxDistance);
-// x and z drawn in the box, dropped onto what a ray straight down from the box's top hits,
-// then moved to the navigation mesh as above. Draws again while the ray finds nothing, up
-// to kMaxGroundTries times; then the drawn point at the box's centre height.
+// x and z drawn in the box, dropped onto what a ray straight down from the box's top (as
+// long as the box is high) hits, then moved to the navigation mesh as above. Draws again
+// while the ray finds nothing, up to kMaxGroundTries times; then the last draw at the box's
+// centre height.
 Vector3 GetPointWithinBoundsXZ(const Bounds& bounds, float maxDistance);
 inline constexpr int kMaxGroundTries = 64;
 

@@ -2,6 +2,7 @@
 // composite log formatting, the vector parser, singletons and scene-lifetime components.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -242,6 +243,23 @@ TEST_F(SingletonTest, UtilityFindsRegisteredTypesByName) {
   EXPECT_EQ(Utility::GetSingletonPropertyResult<std::string>("cantoss.Manager", "WeekSalary", "Instance"), "");
   EXPECT_NE(Utility::GetInstance("cantoss.Catalogue"), nullptr);
   EXPECT_EQ(Utility::GetInstance("cantoss.Manager"), nullptr);
+}
+
+TEST_F(SingletonTest, PointsWithinBoundsLandOnTheGroundOrStayInTheBox) {
+  LoadScene(R"({"objects": [{"name": "Ground", "position": [0, 0, 0], "scale": [10, 1, 10],
+                             "components": [{"type": "BoxCollider"}]}]})");
+  engine().Step();
+  const Bounds box{Vector3{0, 2, 0}, Vector3{1, 2, 1}};  // from y 0 to y 4, above the ground
+  for (int i = 0; i < 20; ++i) {
+    const Vector3 p = Extensions::GetPointWithinBoundsXZ(box, 1.0f);
+    EXPECT_NEAR(p.y, 0.5f, 1e-3f);  // the ground's top
+    EXPECT_LE(std::fabs(p.x), 1.0f);
+    EXPECT_LE(std::fabs(p.z), 1.0f);
+  }
+  const Bounds air{Vector3{50, 50, 50}, Vector3{1, 1, 1}};  // nothing below: bounded retries
+  EXPECT_NEAR(Extensions::GetPointWithinBoundsXZ(air, 1.0f).y, 50.0f, 1e-4f);
+  const Vector3 q = Extensions::GetPointWithinBounds(air, 1.0f);  // no navigation mesh: as drawn
+  EXPECT_TRUE(air.Contains(q));
 }
 
 }  // namespace
