@@ -9,6 +9,14 @@ namespace cantoss {
 
 Component::~Component() = default;
 
+namespace detail {
+void ReportHookException(const Component& c, const char* hook, const char* what) {
+  std::string text = std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "'";
+  if (what != nullptr) text += std::string(": ") + what;
+  Debug::LogError(text);
+}
+}  // namespace detail
+
 Transform& Component::transform() const { return _gameObject->transform(); }
 const std::string& Component::tag() const { return _gameObject->tag(); }
 bool Component::CompareTag(std::string_view t) const { return _gameObject->CompareTag(t); }

@@ -15,6 +15,7 @@
 // objects. Routines started on a component stop when its object is deactivated or the
 // component destroyed; disabling the component alone does not stop them.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -127,6 +128,24 @@ class Component : public Object {
   uint32_t _startSlot = kNoSlot;
   uint32_t _routineCount = 0;  // routines this component owns that have not ended
 };
+
+namespace detail {
+void ReportHookException(const Component& c, const char* hook, const char* what);
+}  // namespace detail
+
+// Runs one hook of a component. A hook that throws is logged ("Exception in <hook> of
+// '<object>'") and the frame goes on, as it would in the shipped game. Every place that calls
+// component hooks (the frame, the physics modules' contact dispatch) goes through this.
+template <class Fn>
+void RunHookGuarded(const Component& c, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    detail::ReportHookException(c, hook, e.what());
+  } catch (...) {
+    detail::ReportHookException(c, hook, nullptr);
+  }
+}
 
 // Which per-frame hooks a class overrides, so the engine skips the rest without a call.
 template <class T>

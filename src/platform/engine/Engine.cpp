@@ -19,17 +19,6 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
-// A hook that throws is logged and the frame goes on, as it would in the shipped game.
-template <class Fn>
-void Guard(const Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "': " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "'");
-  }
-}
 
 }  // namespace
 
@@ -174,7 +163,7 @@ void Engine::RunStarts() {
     _pendingStarts[i] = nullptr;
     c->_startSlot = Component::kNoSlot;
     c->_started = true;
-    Guard(*c, "Start", [&] { c->Start(); });
+    RunHookGuarded(*c, "Start", [&] { c->Start(); });
   }
   Compact(_pendingStarts, [](Component& c) -> uint32_t& { return c._startSlot; });
 }
@@ -187,9 +176,9 @@ void Engine::RunHook(uint32_t bit) {
     Component* c = list[i];
     if (c == nullptr || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
     switch (which) {
-      case 0: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
-      case 1: Guard(*c, "Update", [&] { c->Update(); }); break;
-      default: Guard(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
+      case 0: RunHookGuarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
+      case 1: RunHookGuarded(*c, "Update", [&] { c->Update(); }); break;
+      default: RunHookGuarded(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
     }
   }
 }
@@ -255,7 +244,7 @@ void Engine::RunInvokes() {
     } else {
       _invokes[i].cancelled = true;
     }
-    Guard(*c, method.c_str(), [&] { CallMethod(*c, method); });
+    RunHookGuarded(*c, method.c_str(), [&] { CallMethod(*c, method); });
   }
   std::erase_if(_invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
@@ -283,19 +272,19 @@ void Engine::OnActivated(Component& c) {
   if (c._destroyCalled || c._gameObject->_building) return;
   if (!c._awoken) {
     c._awoken = true;
-    Guard(c, "Awake", [&] { c.Awake(); });
+    RunHookGuarded(c, "Awake", [&] { c.Awake(); });
     if (c.isDestroying() || !c._gameObject->activeInHierarchy()) return;
   }
   if (c._enabled && !c._enabledCalled) {
     c._enabledCalled = true;
-    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    RunHookGuarded(c, "OnEnable", [&] { c.OnEnable(); });
   }
 }
 
 void Engine::OnDeactivated(Component& c) {
   if (c._enabledCalled) {
     c._enabledCalled = false;
-    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    RunHookGuarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -453,7 +442,7 @@ void Engine::DestroyComponentNow(Component& c) {
   OnDeactivated(c);
   if (c._awoken && !c._destroyCalled) {
     c._destroyCalled = true;
-    Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    RunHookGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   ForEachSystem([&](EngineSystem& s) { s.OnComponentDestroyed(c); });
   StopRoutinesOf(c);
@@ -490,7 +479,7 @@ void Engine::DestroyNow(GameObject& go) {
       Component& c = *g->_components[i];
       if (c._awoken && !c._destroyCalled) {
         c._destroyCalled = true;
-        Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+        RunHookGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
       }
     }
   }

@@ -19,17 +19,6 @@ Vector2 VelocityOf(const ColliderSlot2D& s) {
   return s.owner != nullptr ? FromB2(s.owner->preStepVelocity) : Vector2::zero();
 }
 
-// A hook that throws is logged and the step goes on, as everywhere in the frame.
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "': " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "'");
-  }
-}
 
 // Every component of the collider's object, and of its body's object when that is another.
 template <class Fn>
@@ -44,7 +33,7 @@ void TellSide(Collider2D& self, const char* hook, Fn&& call) {
     for (size_t i = 0; alive && i < go->components().size(); ++i) {
       Component* c = go->components()[i].get();
       if (c->isDestroying()) continue;
-      Guarded(*c, hook, [&] { call(*c); });
+      RunHookGuarded(*c, hook, [&] { call(*c); });
     }
   }
 }

@@ -69,17 +69,6 @@ T* Alive(T* object, cantoss::detail::HandleId handle) {
   return object != nullptr && cantoss::detail::ResolveHandle(handle) == object ? object : nullptr;
 }
 
-// Every hook the engine guards, we guard: a throwing handler is logged and the step goes on.
-template <class Fn>
-void Guarded(const Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "': " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.gameObject().name() + "'");
-  }
-}
 
 // Bullet's sweep callback for a continuous body passing through triggers in one step.
 struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
@@ -293,15 +282,15 @@ void WorldImpl::Deliver(EventKind kind, const Pair& p, bool toA) {
       if (c->isDestroying()) continue;
       if (p.trigger) {
         switch (kind) {
-          case EventKind::Enter: Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*theirs); }); break;
-          case EventKind::Stay: Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(*theirs); }); break;
-          case EventKind::Exit: Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*theirs); }); break;
+          case EventKind::Enter: RunHookGuarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*theirs); }); break;
+          case EventKind::Stay: RunHookGuarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(*theirs); }); break;
+          case EventKind::Exit: RunHookGuarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*theirs); }); break;
         }
       } else {
         switch (kind) {
-          case EventKind::Enter: Guarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); }); break;
-          case EventKind::Stay: Guarded(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); }); break;
-          case EventKind::Exit: Guarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); }); break;
+          case EventKind::Enter: RunHookGuarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); }); break;
+          case EventKind::Stay: RunHookGuarded(*c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); }); break;
+          case EventKind::Exit: RunHookGuarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); }); break;
         }
       }
     }

@@ -25,61 +25,18 @@
 #include "platform/render/Window.h"
 #include "platform/render/WorldQuads.h"
 #include "support/EngineFixture.h"
+#include "support/Headful.h"
 
 namespace cantoss {
 namespace {
 
-bool HaveDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d != nullptr && *d != '\0';
-}
+using testing::HaveDisplay;
+using testing::Picture;
+using testing::Pixel;
+using testing::HaveXvfbRun;
+using testing::Near;
+using testing::RerunUnderXvfb;
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// Runs this test binary again under xvfb-run with only the current test selected. Leak
-// checking is off in that run: the display and GL libraries (D-Bus, Mesa) keep allocations
-// for the life of the process that a sanitizer build would report as ours; the headless
-// tests check our own code for leaks.
-int RerunUnderXvfb() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions = std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") + "detect_leaks=0";
-  const std::string command = "ASAN_OPTIONS='" + asanOptions + "' CANTOSS_HEADFUL_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                              self + "' --gtest_filter='" + filter + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
-
-struct Pixel {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  Picture(std::vector<uint8_t> rgba, int w, int h) : _rgba(std::move(rgba)), _w(w), _h(h) {}
-  // x, y in screen pixels from the bottom-left (the renderer's space).
-  Pixel At(float x, float y) const {
-    const int px = std::clamp(int(x), 0, _w - 1);
-    const int row = std::clamp(_h - 1 - int(y), 0, _h - 1);
-    const uint8_t* p = &_rgba[(size_t(row) * size_t(_w) + size_t(px)) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  int width() const { return _w; }
-  int height() const { return _h; }
-
- private:
-  std::vector<uint8_t> _rgba;
-  int _w, _h;
-};
-
-::testing::AssertionResult Near(Pixel p, Pixel want, int tolerance) {
-  if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not within "
-                                       << tolerance << " of (" << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 Material* AddMaterial(const std::string& path, const std::string& shader, Color color, bool transparent = false) {
   auto m = std::make_unique<Material>();

@@ -22,62 +22,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
+#include "support/Headful.h"
 
 namespace cantoss {
 namespace {
 
-bool HaveDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d != nullptr && *d != '\0';
-}
+using testing::HaveDisplay;
+using testing::Picture;
+using testing::Pixel;
+using testing::RerunUnderXvfb;
 
-// Leak checking is off in the run under xvfb-run: the display and GL libraries keep
-// allocations for the life of the process; the headless tests check our code for leaks.
-int RerunUnderXvfb() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions =
-      std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan != '\0' ? ":" : "") + "detect_leaks=0";
-  const std::string command = "ASAN_OPTIONS='" + asanOptions +
-                              "' CANTOSS_HEADFUL_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                              self + "' --gtest_filter='" + filter + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
-
-struct Pixel {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  Picture(std::vector<uint8_t> rgba, int w, int h) : _rgba(std::move(rgba)), _w(w), _h(h) {}
-  // Screen pixels from the bottom-left, like the UI's world positions.
-  Pixel At(float x, float y) const {
-    const int px = std::clamp(static_cast<int>(x), 0, _w - 1);
-    const int row = std::clamp(_h - 1 - static_cast<int>(y), 0, _h - 1);
-    const uint8_t* p = &_rgba[(static_cast<size_t>(row) * static_cast<size_t>(_w) + static_cast<size_t>(px)) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  // The share of the pixels in a screen rect for which pred holds.
-  template <class Pred>
-  float Share(const Rect& r, Pred pred) const {
-    int hits = 0, all = 0;
-    for (float y = r.yMin(); y < r.yMax(); y += 1)
-      for (float x = r.xMin(); x < r.xMax(); x += 1, ++all) hits += pred(At(x, y)) ? 1 : 0;
-    return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-  }
-
- private:
-  std::vector<uint8_t> _rgba;
-  int _w, _h;
-};
-
-bool Close(Pixel p, Pixel want, int tolerance) {
-  return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance;
-}
+bool Close(Pixel p, Pixel want, int tolerance) { return static_cast<bool>(testing::Near(p, want, tolerance)); }
 
 Rect WorldRect(RectTransform& rt) {
   Vector3 c[4];
