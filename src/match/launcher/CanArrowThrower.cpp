@@ -1,0 +1,135 @@
+#include "match/launcher/CanArrowThrower.h"
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/physics3d/Rigidbody.h"
+
+namespace cantoss {
+
+namespace {
+
+// The opponent's throw never takes less than this share of the full force.
+constexpr float kMinimumOpponentShare = 0.3f;
+
+// The can lies on its side with its axis across the direction, so it rolls along it.
+Quaternion RollingAlong(Vector3 direction) { return Quaternion::LookRotation(direction, Vector3::right()); }
+
+}  // namespace
+
+void CanArrowThrower::ProvideCan(Throwable* instance) {
+  _throwable = instance;
+  _canTransform = instance != nullptr ? &instance->transform() : nullptr;
+  if (instance != nullptr) {
+    if (physics3d::Rigidbody* body = instance->Body()) {
+      body->drag = 0.0f;
+      body->angularDrag = 0.0f;
+    }
+  }
+  _isProvided = true;
+}
+
+void CanArrowThrower::ProvideFinger(touch::Finger* finger) { _finger = finger; }
+
+void CanArrowThrower::MouseDown() {
+  if (!_isButtonDown) {
+    if (ArrowWorldPanel* panel = arrowPanel.get()) panel->OverrideRatioValue(0.0f);
+  }
+  _isButtonDown = true;
+}
+
+void CanArrowThrower::Update() {
+  if (!_isButtonDown) return;
+  const touch::Finger* finger = _finger.get();
+  ArrowWorldPanel* panel = arrowPanel.get();
+  if (finger == nullptr || panel == nullptr) return;
+  Vector3 start, current;
+  if (!screenDepth.Convert(finger->startScreenPosition(), start) || !screenDepth.Convert(finger->screenPosition(), current))
+    return;
+  const Vector3 pull = current - start;
+  const float distance = pull.magnitude();
+  if (distance < dragDistanceMinCull || distance == 0.0f) return;
+  const Vector3 direction = pull / distance;
+  const float ratio = distancePowerScaler > 0.0f ? Mathf::Clamp01(distance / distancePowerScaler) : 1.0f;
+  const float power = tween::Ease::EasedValue(0.0f, 1.0f, ratio, arrowFillEaseType);
+  panel->ChangePullArrowRectY(power);
+  panel->OverrideRatioValue(power);
+  // The pull is a world vector, read in the pivot's parent space: the arrow panel lies so
+  // that the parent's x-y plane is the table seen from the player's side.
+  panel->ArrowDirectionTransform()->SetLocalRotation(Quaternion::LookRotation(Vector3::forward(), -direction));
+}
+
+void CanArrowThrower::OnMouseRelease() {
+  if (!_isButtonDown) return;
+  _isButtonDown = false;
+  _finger.reset();
+  onRelease.Invoke();
+  // Holding no can: the release has been reported and that is all.
+  if (!_isProvided || !_throwable) return;
+  ArrowWorldPanel* panel = arrowPanel.get();
+  if (panel == nullptr) return;
+  const Vector3 direction = panel->GetForceDirection();
+  Launch(direction, panel->UnitInterval() * maxThrowForce.Value());
+  haptics::Haptics::Current().Request(haptics::HapticTypes::Vibrate);
+  ReleaseCan();
+}
+
+void CanArrowThrower::ThrowInRandomArcDirection() {
+  // The match controller only calls this while a can is held; without one there is
+  // nothing to throw and nothing to report.
+  if (!_throwable) return;
+  const float halfWidth = angleOffset.Value();
+  const float yaw = Random::Range(-halfWidth, halfWidth);
+  const Vector3 direction = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3::forward();
+  const float share = Random::Range(kMinimumOpponentShare, 1.0f);
+  Launch(direction, share * maxThrowForce.Value());
+  onRelease.Invoke();
+  haptics::Haptics::Current().Request(haptics::HapticTypes::Vibrate);
+  ReleaseCan();
+}
+
+void CanArrowThrower::Launch(Vector3 direction, float speed) {
+  _canTransform->SetLocalRotation(RollingAlong(direction));
+  if (physics3d::Rigidbody* body = _throwable->Body()) body->isKinematic = false;
+  _throwable->Fling(direction * speed);
+}
+
+void CanArrowThrower::ReleaseCan() {
+  _throwable.reset();
+  _canTransform.reset();
+  _isProvided = false;
+}
+
+void CanArrowThrower::ResetRatioValue() {
+  if (ArrowWorldPanel* panel = arrowPanel.get()) panel->ChangePullArrowRectY(0.0f);
+}
+
+void CanArrowThrower::OnDisable() {
+  if (ArrowWorldPanel* panel = arrowPanel.get()) panel->gameObject().SetActive(false);
+}
+
+struct CanArrowThrower::Registration {
+  static void Describe(TypeBuilder<CanArrowThrower>& t) {
+    t.Base<Component>();
+    t.Field("arrowPanel", &CanArrowThrower::arrowPanel);
+    t.Field("maxThrowForce", &CanArrowThrower::maxThrowForce);
+    t.Field("dragDistanceMinCull", &CanArrowThrower::dragDistanceMinCull);
+    t.Field("distancePowerScaler", &CanArrowThrower::distancePowerScaler);
+    t.Field("angleOffset", &CanArrowThrower::angleOffset);
+    t.Field("screenDepth", &CanArrowThrower::screenDepth);
+    t.Field("arrowFillEaseType", &CanArrowThrower::arrowFillEaseType);
+    t.Field("onRelease", &CanArrowThrower::onRelease);
+    t.Method("ProvideCan", &CanArrowThrower::ProvideCan);
+    t.Method("ProvideFinger", &CanArrowThrower::ProvideFinger);
+    t.Method("MouseDown", &CanArrowThrower::MouseDown);
+    t.Method("OnMouseRelease", &CanArrowThrower::OnMouseRelease);
+    t.Method("ThrowInRandomArcDirection", &CanArrowThrower::ThrowInRandomArcDirection);
+    t.Method("ResetRatioValue", &CanArrowThrower::ResetRatioValue);
+  }
+};
+
+CANTOSS_TYPE(CanArrowThrower) { CanArrowThrower::Registration::Describe(t); }
+
+}  // namespace cantoss
