@@ -1,0 +1,93 @@
+#include "economy/currency/CurrencyChangeController.h"
+
+#include "economy/currency/CurrencyController.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "ui/format/StringExtensions.h"
+
+namespace cantoss {
+
+std::string CurrencyChangeController::MoneyString(int32_t money) {
+  return "$" + StringExtensions::FormatNumberOver10K(money);
+}
+
+void CurrencyChangeController::OnValidate() {
+  if (_moneyText) return;
+  if (auto* label = gameObject().GetComponent<TextLabel>()) {
+    _moneyText = Ref<TextLabel>(label);
+  } else {
+    Debug::LogError("Error: Missing Thing");
+  }
+}
+
+// Scene data is not validated by an editor here, so the label is completed when created.
+void CurrencyChangeController::Awake() {
+  if (!_moneyText) OnValidate();
+}
+
+void CurrencyChangeController::OnEnable() {
+  if (CurrencyController::Instance() != nullptr) {
+    AddListener();
+    return;
+  }
+  if (shouldListenerRetryAddingLater) _retry = StartCoroutine(TryAddListenerEveryFewSeconds());
+}
+
+Routine CurrencyChangeController::TryAddListenerEveryFewSeconds() {
+  for (int32_t i = 0; i < maxTryCount; ++i) {
+    co_await WaitForSeconds(kRetrySeconds);
+    if (CurrencyController::Instance() != nullptr) {
+      AddListener();
+      if (_isListening) break;
+    }
+  }
+  _retry = {};
+}
+
+void CurrencyChangeController::OnDisable() {
+  // Routines outlive a disabled component; a retry that subscribed after this point would
+  // leave a disabled label listening, with no OnDisable left to take it off.
+  if (_retry) {
+    StopCoroutine(_retry);
+    _retry = {};
+  }
+  CurrencyController* controller = CurrencyController::Instance();
+  if (controller != nullptr && _isListening) {
+    controller->OnCurrencyChanged.RemoveListener(this, &CurrencyChangeController::OnCurrencyChanged);
+  }
+}
+
+void CurrencyChangeController::AddListener() {
+  CurrencyController* controller = CurrencyController::Instance();
+  if (controller == nullptr) return;
+  // Subscribing twice would show each change twice and fire onCurrencyDelta twice.
+  controller->OnCurrencyChanged.RemoveListener(this, &CurrencyChangeController::OnCurrencyChanged);
+  controller->OnCurrencyChanged.AddListener(this, &CurrencyChangeController::OnCurrencyChanged);
+  _isListening = true;
+  SetMoneyString();
+}
+
+void CurrencyChangeController::SetMoneyString() {
+  const CurrencyController* controller = CurrencyController::Instance();
+  if (controller == nullptr) return;
+  if (TextLabel* label = _moneyText.get()) label->SetText(MoneyString(controller->CurrentMoney()));
+}
+
+void CurrencyChangeController::OnCurrencyChanged(int32_t currentMoney) {
+  if (TextLabel* label = _moneyText.get()) label->SetText(MoneyString(currentMoney));
+  if (!onCurrencyDelta.empty()) onCurrencyDelta.Invoke();
+}
+
+CANTOSS_TYPE(CurrencyChangeController) {
+  t.Base<Component>();
+  t.Field("_moneyText", &CurrencyChangeController::_moneyText);
+  t.Field("shouldListenerRetryAddingLater", &CurrencyChangeController::shouldListenerRetryAddingLater);
+  t.Field("maxTryCount", &CurrencyChangeController::maxTryCount);
+  t.Field("onCurrencyDelta", &CurrencyChangeController::onCurrencyDelta);
+  t.Method("AddListener", &CurrencyChangeController::AddListener);
+  t.Method("SetMoneyString", &CurrencyChangeController::SetMoneyString);
+  t.Method("OnCurrencyChanged", &CurrencyChangeController::OnCurrencyChanged);
+}
+
+}  // namespace cantoss

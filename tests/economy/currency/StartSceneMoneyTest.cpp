@@ -1,0 +1,64 @@
+// The start scene as shipped: its balance label, music, sound button and press feedback.
+#include <filesystem>
+
+#include "CurrencyFixture.h"
+#include "economy/save/PlayerData.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+#include "services/audio/SoundManager.h"
+
+namespace cantoss {
+namespace {
+
+class StartSceneMoneyTest : public CurrencyTest {
+ protected:
+  void SetUp() override {
+    CurrencyTest::SetUp();
+    PlayerData::Reset();
+  }
+  void TearDown() override {
+    CurrencyTest::TearDown();
+    PlayerData::Reset();
+  }
+  void LoadStart() {
+    ASSERT_EQ(engine().LoadSceneNow("start"), "");
+    engine().StepFrames(2);
+  }
+  std::string balance() { return engine().Find("Balance")->GetComponent<TextLabel>()->text; }
+};
+
+TEST_F(StartSceneMoneyTest, TheBalanceLabelShowsAndFollowsTheStoredBalance) {
+  Settings::SetInt("Money", 15678);
+  LoadStart();
+  EXPECT_EQ(balance(), "$16K");
+  CurrencyController::Instance()->Substract(15678);
+  EXPECT_EQ(balance(), "$0");
+}
+
+TEST_F(StartSceneMoneyTest, MusicPlaysAndTheSoundButtonMutesWithATap) {
+  LoadStart();
+  SoundManager* sound = SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  auto music = sound->loopAudioSourceDictionary.find("MusicGamePlay");
+  ASSERT_NE(music, sound->loopAudioSourceDictionary.end());
+  EXPECT_TRUE(music->second->isPlaying());
+
+  engine().Find("SoundSwitch")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(sound->isSoundOn);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+  ASSERT_NE(haptics::Haptics::Current().last(), nullptr);
+  EXPECT_EQ(haptics::Haptics::Current().last()->type, haptics::HapticTypes::LightImpact);
+  EXPECT_TRUE(std::filesystem::exists(PlayerData::FilePath()));
+
+  // Next start: muted from the first frame.
+  PlayerData::Reset();
+  AudioListener::SetVolume(1.0f);
+  LoadStart();
+  EXPECT_FALSE(SoundManager::Instance()->isSoundOn);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+}
+
+}  // namespace
+}  // namespace cantoss
