@@ -53,12 +53,12 @@ std::string AudioClip::resolvedPath() const {
 float AudioClip::length() const {
   if (_length >= 0) return _length;
   _length = 0;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV(resolvedPath().c_str(), &spec, &data, &bytes) != nullptr) {
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * int(spec.channels);
-    if (frameBytes > 0 && spec.freq > 0) _length = float(double(bytes) / frameBytes / spec.freq);
+  if (SDL_LoadWAV(resolvedPath().c_str(), &wav, &data, &bytes) != nullptr) {
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * int(wav.channels);
+    if (frameBytes > 0 && wav.freq > 0) _length = float(double(bytes) / frameBytes / wav.freq);
     SDL_FreeWAV(data);
   }
   return _length;

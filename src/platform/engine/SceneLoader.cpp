@@ -159,8 +159,8 @@ std::string SceneBuilder::ReadTransform(const json& obj, GameObject& go) {
   return {};
 }
 
-std::string SceneBuilder::ReadFields(const TypeInfo& type, Component& c, const json& spec, LoadContext& ctx, bool skipReserved) {
-  for (const auto& [key, value] : spec.items()) {
+std::string SceneBuilder::ReadFields(const TypeInfo& type, Component& c, const json& entry, LoadContext& ctx, bool skipReserved) {
+  for (const auto& [key, value] : entry.items()) {
     if (skipReserved && key == "type") continue;
     if (skipReserved && key == "enabled") {
       if (!value.is_boolean()) return ctx.file() + ": " + ctx.Where() + ": enabled: expected true or false";
@@ -192,14 +192,14 @@ std::string SceneBuilder::ReadFields(const TypeInfo& type, Component& c, const j
 std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
   if (!list.is_array()) return _ctx.file() + ": " + _ctx.Where() + ": components: expected a list";
   for (size_t i = 0; i < list.size(); ++i) {
-    const json& spec = list[i];
+    const json& entry = list[i];
     _ctx.Push("components[" + std::to_string(i) + "]");
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
       std::string e = _ctx.file() + ": " + _ctx.Where() + ": a component is {\"type\": name, fields...}";
       _ctx.Pop();
       return e;
     }
-    const std::string typeName = spec["type"].get<std::string>();
+    const std::string typeName = entry["type"].get<std::string>();
     _ctx.Pop();
     _ctx.Push(typeName);
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -219,7 +219,7 @@ std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
       _ctx.Pop();
       return e;
     }
-    std::string e = ReadFields(*type, *c, spec, _ctx, true);
+    std::string e = ReadFields(*type, *c, entry, _ctx, true);
     _ctx.Pop();
     if (!e.empty()) return e;
   }

@@ -33,7 +33,7 @@ class SceneBuilder {
   std::string ReadComponents(const nlohmann::json& list, GameObject& go);
   std::string ApplyOverrides(const nlohmann::json& overrides, GameObject& go);
   std::string ReadTransform(const nlohmann::json& obj, GameObject& go);
-  static std::string ReadFields(const TypeInfo& type, Component& c, const nlohmann::json& spec, LoadContext& ctx,
+  static std::string ReadFields(const TypeInfo& type, Component& c, const nlohmann::json& entry, LoadContext& ctx,
                                 bool skipReserved);
 
   Engine& _engine;
