@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "app/common/Autoplay.h"
 #include "app/common/InputBridge.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -40,6 +42,68 @@ int RunHeadless(Engine& engine, const Options& o) {
   std::printf("cantoss: ran %d frames of scene '%s' (%.2f s of game time, %zu objects) in %.3f s\n", ran,
               engine.activeScene().name().c_str(), engine.clock().time, engine.objects().size(), wall);
   return 0;
+}
+
+// The bot plays the match scene: headless on the virtual clock as fast as the machine goes,
+// or in the window at the frame rate (--frames N then ends the run, --screenshot saves it).
+int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
+  AutoplaySettings settings;
+  settings.matches = o.matches;
+  settings.seed = o.seed.value_or(1);
+  settings.reportPath = o.report;
+  int ran = 0;
+  bool screenshotFailed = false;
+  if (window != nullptr) {
+    settings.stepFrame = [&] {
+      if (Application::quitRequested() || (o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
+      engine.Step();
+      ++ran;
+      if (!o.screenshot.empty() && o.frames && ran == *o.frames) {
+        if (std::string e = window->SaveScreenshot(o.screenshot); !e.empty()) {
+          std::fprintf(stderr, "cantoss: screenshot not saved: %s\n", e.c_str());
+          screenshotFailed = true;
+        } else {
+          std::printf("cantoss: screenshot of frame %d saved to %s\n", ran, o.screenshot.c_str());
+        }
+      }
+      window->Present();
+      window->LimitFrameRate();
+      return true;
+    };
+  } else if (o.frames) {
+    settings.stepFrame = [&] {
+      if (Application::quitRequested() || ran >= *o.frames) return false;
+      engine.Step();
+      ++ran;
+      return true;
+    };
+  }
+  std::string error;
+  const AutoplayReport report = RunAutoplay(engine, settings, error);
+  int won = 0, lost = 0, tied = 0;
+  for (const AutoplayMatch& m : report.matches) {
+    won += m.outcome == "won" ? 1 : 0;
+    lost += m.outcome == "lost" ? 1 : 0;
+    tied += m.outcome == "tied" ? 1 : 0;
+  }
+  std::printf("cantoss: autoplay finished %zu of %d matches (%d won, %d lost, %d tied), %lld frames in %.3f s\n",
+              report.matches.size(), o.matches, won, lost, tied, static_cast<long long>(report.frames),
+              report.wallSeconds);
+  int code = 0;
+  if (!o.report.empty()) {
+    std::ofstream out(o.report, std::ios::binary | std::ios::trunc);
+    out << report.ToJson();
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "cantoss: cannot write the report to %s\n", o.report.c_str());
+      code = 1;
+    }
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "cantoss: autoplay: %s\n", error.c_str());
+    code = 1;
+  }
+  return screenshotFailed ? 1 : code;
 }
 
 }  // namespace
@@ -78,6 +142,12 @@ int RunGame(const Options& o) {
   engineOptions.seed = o.seed;
   Engine engine(engineOptions);
   ConnectPointerInput();
+  if (o.autoplay) {
+    const int code = RunAutoplayMode(engine, window.get(), o);
+    DisconnectPointerInput();
+    Settings::Close();
+    return code;
+  }
   const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
   if (std::string e = engine.LoadSceneNow(scene); !e.empty()) {
     std::fprintf(stderr, "cantoss: %s\n", e.c_str());

@@ -1,0 +1,469 @@
+#include "app/common/Autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <span>
+#include <sstream>
+
+#include "match/can/Throwable.h"
+#include "match/can/ThrowableReviveSpot.h"
+#include "match/controller/CanThrowGameManager.h"
+#include "match/hud/WindowCanThrowGameplay.h"
+#include "match/launcher/ArrowWorldPanel.h"
+#include "match/launcher/CanArrowThrower.h"
+#include "match/levels/LevelsData.h"
+#include "match/prizes/Prize.h"
+#include "match/prizes/PrizeManager.h"
+#include "match/slots/PrizeSlot.h"
+#include "match/slots/TapeBump.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/touch/FingerSelector.h"
+#include "platform/touch/SyntheticFinger.h"
+#include "platform/touch/TouchPlane.h"
+
+namespace cantoss::app {
+
+namespace {
+
+// Where a straight throw of a given power (the arrow's fill, 0..1) comes to rest on the
+// match table, metres down the table from the can's start: measured on the scene's table,
+// tapes and can. The bot reads it backwards to choose the power for a tape.
+struct PowerDistance {
+  float power, distance;
+};
+constexpr PowerDistance kThrowTable[] = {
+    {0.05f, 1.2f}, {0.1f, 1.9f}, {0.15f, 2.5f}, {0.2f, 3.0f}, {0.3f, 4.6f},
+    {0.4f, 5.9f},  {0.5f, 7.0f}, {0.6f, 8.2f},  {0.7f, 9.3f}, {0.8f, 10.4f},
+};
+
+float PowerForDistance(float distance) {
+  const auto* first = std::begin(kThrowTable);
+  const auto* last = std::end(kThrowTable) - 1;
+  if (distance <= first->distance) return first->power;
+  if (distance >= last->distance) return last->power;
+  for (const auto* p = first; p != last; ++p) {
+    const auto& a = p[0];
+    const auto& b = p[1];
+    if (distance <= b.distance) return a.power + (b.power - a.power) * (distance - a.distance) / (b.distance - a.distance);
+  }
+  return last->power;
+}
+
+// Frames the bot waits, once a phase allows input, for the scene to settle (prizes falling
+// into the box, the can frozen at its start point).
+constexpr int kSettleFrames = 30;
+// Frames per metre of a prize drag (the chaser follows the finger with a lag), and the
+// frames held over the slot before letting go.
+constexpr float kDragFramesPerMetre = 14.0f;
+constexpr int kDragHoldFrames = 16;
+// Frames of the pull back on the can, and of holding it before the release.
+constexpr int kPullFrames = 12;
+constexpr int kPullHoldFrames = 3;
+
+Vector2 ScreenOf(Vector3 world) { return camera::CameraRig::Main().WorldToScreenPoint(world).xy(); }
+
+// The bot's own draws, seeded per match, so its play does not shift the game's draws.
+class BotRandom {
+ public:
+  explicit BotRandom(uint32_t seed) : _gen(seed) {}
+  float Uniform() { return static_cast<float>(_gen() >> 8) / 16777216.0f; }  // 0 <= u < 1
+  // A bell-shaped error of about the given spread (sum of two uniforms), in -2s..2s.
+  float Error(float spread) { return (Uniform() + Uniform() - 1.0f) * 2.0f * spread; }
+  size_t Index(size_t n) { return n == 0 ? 0 : static_cast<size_t>(_gen() % n); }
+
+ private:
+  std::mt19937 _gen;
+};
+
+struct ThrowRecord {
+  bool byPlayer = true;
+  int index = 0;         // per side, from 1
+  int targetTape = -1;   // the bot's aim (player throws)
+  float power = -1.0f;   // the bot's chosen power (player throws)
+  bool stopped = false, fellOff = false;
+  Vector3 restedAt;
+  std::vector<int32_t> won;
+};
+
+// One match being played: the scene's parts, the bot's state and the record.
+class MatchBot {
+ public:
+  MatchBot(Engine& engine, const AutoplaySettings& settings, int matchNumber, uint32_t seed)
+      : _engine(engine), _settings(settings), _number(matchNumber), _rng(seed) {
+    _record.seed = seed;
+  }
+
+  // Finds the match's parts and listens to them; false (and error) when the scene lacks one.
+  bool Connect(std::string& error);
+  // Queues input for this frame, if the state of the match calls for some.
+  void Drive();
+  bool ended() const { return !_record.outcome.empty(); }
+  AutoplayMatch& record() { return _record; }
+  void CountFrame() { ++_record.frames; }
+  void Finish();
+
+ private:
+  void DriveSetup();
+  void DrivePlayerThrow();
+  void FlushThrow();
+  bool CameraSettledOn(const camera::VirtualCamera* vcam) const;
+
+  Engine& _engine;
+  const AutoplaySettings& _settings;
+  int _number;
+  BotRandom _rng;
+  AutoplayMatch _record;
+  touch::SyntheticFinger _finger;
+
+  Ref<CanThrowGameManager> _gm;
+  Ref<camera::CameraBrain> _brain;
+  std::vector<Ref<TapeBump>> _tapes;
+  int _settle = 0;
+  int _cooldown = 0;
+  bool _throwPending = false;   // a release was seen and its turn has not been reset yet
+  bool _pullQueued = false;     // the bot's pull is under way
+  ThrowRecord _throw;
+  int _playerThrowsSeen = 0, _enemyThrowsSeen = 0;
+  int _aimTape = -1;
+  float _aimPower = -1.0f;
+};
+
+bool MatchBot::Connect(std::string& error) {
+  CanThrowGameManager* gm = CanThrowGameManager::Instance();
+  if (gm == nullptr) {
+    error = "the scene has no CanThrowGameManager";
+    return false;
+  }
+  _gm = gm;
+  _brain = FindObjectOfType<camera::CameraBrain>();
+  if (!_brain || !gm->thrower || !gm->startingThrowable || !gm->SelectArrowByFinger || !gm->selectPrizeByFinger) {
+    error = "the match scene lacks its camera brain, launcher, can or finger selectors";
+    return false;
+  }
+  _record.maxThrowCount = gm->maxThrowCount;
+  if (LevelsData* levels = gm->levelsData.get()) _record.level = levels->CurrentLevel();
+  _tapes = gm->tapes;
+
+  // Run-time listeners come after the controller's own, so the score state they read is
+  // already that of the event.
+  for (const Ref<TapeBump>& tape : _tapes) {
+    if (!tape) continue;
+    if (PrizeSlot* slot = tape->PrizeSlot.get()) {
+      slot->onRewardPopulated.AddListener([this](int32_t value) { _record.placed.push_back(value); });
+    }
+    tape->claimRewardEvent.AddListener([this](int32_t value) {
+      CanThrowGameManager* m = _gm.get();
+      const bool player = m != nullptr && m->IsPlayerTurn();
+      (player ? _record.wonByPlayer : _record.wonByEnemy).push_back(value);
+      _throw.won.push_back(value);
+    });
+  }
+  gm->thrower->onRelease.AddListener([this] {
+    FlushThrow();
+    CanThrowGameManager* m = _gm.get();
+    _throw = ThrowRecord{};
+    _throw.byPlayer = m != nullptr && m->IsPlayerTurn();
+    _throw.index = _throw.byPlayer ? ++_playerThrowsSeen : ++_enemyThrowsSeen;
+    if (_throw.byPlayer) {
+      _throw.targetTape = _aimTape;
+      _throw.power = _aimPower;
+    }
+    _throwPending = true;
+    _pullQueued = false;
+  });
+  gm->startingThrowable->onCanStop.AddListener([this] {
+    if (!_throwPending) return;
+    _throw.stopped = true;
+    if (CanThrowGameManager* m = _gm.get()) {
+      if (Throwable* can = m->startingThrowable.get()) _throw.restedAt = can->transform().position();
+    }
+  });
+  if (ThrowableReviveSpot* spot = gm->reviveSpot.get()) {
+    spot->OnRevive.AddListener([this] {
+      if (_throwPending && !_throw.stopped) _throw.fellOff = true;
+    });
+  }
+  gm->onGameCompleteWon.AddListener([this] { _record.outcome = "won"; });
+  gm->onGameOverLost.AddListener([this] { _record.outcome = "lost"; });
+  gm->onGameTied.AddListener([this] { _record.outcome = "tied"; });
+  return true;
+}
+
+bool MatchBot::CameraSettledOn(const camera::VirtualCamera* vcam) const {
+  const camera::CameraBrain* brain = _brain.get();
+  return brain != nullptr && vcam != nullptr && brain->activeVirtualCamera() == vcam && !brain->isBlending();
+}
+
+void MatchBot::Drive() {
+  CanThrowGameManager* gm = _gm.get();
+  if (gm == nullptr) return;
+  // The turn of the last throw is over once the launcher holds the can again.
+  if (_throwPending && gm->thrower && gm->thrower->IsProvided()) FlushThrow();
+  if (!_finger.done()) return;
+  if (_cooldown > 0) {
+    --_cooldown;
+    return;
+  }
+  if (!gm->HasConcludedRewardsSetup()) {
+    DriveSetup();
+  } else {
+    DrivePlayerThrow();
+  }
+}
+
+void MatchBot::DriveSetup() {
+  CanThrowGameManager* gm = _gm.get();
+  touch::FingerSelector* selector = gm->selectPrizeByFinger.get();
+  PrizeManager* prizes = PrizeManager::Instance();
+  if (selector == nullptr || prizes == nullptr || !selector->gameObject().activeInHierarchy() ||
+      !CameraSettledOn(gm->setupCamera.get())) {
+    _settle = 0;
+    return;
+  }
+  if (++_settle < kSettleFrames) return;
+
+  std::vector<Prize*> free;
+  for (const Ref<Prize>& p : prizes->enabledPrizes) {
+    if (p && !p->IsCollected() && !p->gameObject().isDestroying()) free.push_back(p.get());
+  }
+  std::vector<int> emptySlots;
+  for (size_t i = 0; i < _tapes.size(); ++i) {
+    const TapeBump* tape = _tapes[i].get();
+    if (tape != nullptr && tape->PrizeSlot && !tape->PrizeSlot->PrizePopulated()) emptySlots.push_back(static_cast<int>(i));
+  }
+  if (free.empty() || emptySlots.empty()) return;
+  Prize* prize = free[_rng.Index(free.size())];
+  const int slotIndex = emptySlots[_rng.Index(emptySlots.size())];
+  const Vector3 slot = _tapes[static_cast<size_t>(slotIndex)]->PrizeSlot->transform().position();
+
+  const touch::TouchPlane* plane = gm->OverTablePlane.get();
+  const float planeY = plane != nullptr ? plane->transform().position().y : 0.3f;
+  const Vector3 from = prize->transform().position();
+  // Up out of the box, along the table's edge to the slot's row, then in over the slot:
+  // the prize never crosses another slot on the way.
+  const float edgeX = 1.15f;
+  const Vector3 points[] = {{from.x, planeY, from.z}, {edgeX, planeY, slot.z}, {slot.x, planeY, slot.z}};
+  float length = 0;
+  for (size_t i = 1; i < std::size(points); ++i) length += (points[i] - points[i - 1]).magnitude();
+  std::vector<Vector2> path;
+  for (const Vector3& p : points) path.push_back(ScreenOf(p));
+  const int frames = std::max(8, static_cast<int>(std::lround(length * kDragFramesPerMetre)));
+  _finger.Press(ScreenOf(from)).MoveAlong(std::span<const Vector2>(path), frames).Hold(kDragHoldFrames).Release();
+  _cooldown = 6;
+}
+
+void MatchBot::DrivePlayerThrow() {
+  CanThrowGameManager* gm = _gm.get();
+  CanArrowThrower* thrower = gm->thrower.get();
+  touch::FingerSelector* selector = gm->SelectArrowByFinger.get();
+  Throwable* can = gm->startingThrowable.get();
+  if (!gm->IsPlayerTurn() || gm->IsCanRolling() || _throwPending || _pullQueued || thrower == nullptr ||
+      selector == nullptr || can == nullptr || !selector->gameObject().activeInHierarchy() || !thrower->IsProvided() ||
+      can->IsThrown() || !CameraSettledOn(gm->playerGameplayCamera.get())) {
+    _settle = 0;
+    return;
+  }
+  if (++_settle < kSettleFrames) return;
+  _settle = 0;
+
+  // The target: a tape whose prize still stands, the dearest one half of the time.
+  std::vector<int> standing;
+  int dearest = -1;
+  int32_t dearestValue = -1;
+  for (size_t i = 0; i < _tapes.size(); ++i) {
+    const TapeBump* tape = _tapes[i].get();
+    const Prize* prize = tape != nullptr && tape->PrizeSlot ? tape->PrizeSlot->Prize() : nullptr;
+    if (prize == nullptr || prize->RewardGiven()) continue;
+    standing.push_back(static_cast<int>(i));
+    if (prize->Value() > dearestValue) {
+      dearestValue = prize->Value();
+      dearest = static_cast<int>(i);
+    }
+  }
+  if (standing.empty()) return;
+  const int target = _rng.Uniform() < 0.5f ? dearest : standing[_rng.Index(standing.size())];
+  const Vector3 start = can->transform().position();
+  const Vector3 aimAt = _tapes[static_cast<size_t>(target)]->transform().position();
+  const float distance = aimAt.z - start.z;
+
+  const float yaw = std::atan2(aimAt.x - start.x, distance) / Mathf::Deg2Rad + _rng.Error(1.5f);
+  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.07f)), 0.02f, 1.0f);
+  const Vector3 direction = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3::forward();
+
+  // The launcher reads the pull (world units at its screen depth) as a vector of the arrow
+  // pivot's parent and throws away from it; the pull lies in the camera's plane.
+  const ArrowWorldPanel* panel = thrower->arrowPanel.get();
+  if (panel == nullptr) return;
+  const Transform* pivotParent = panel->ArrowDirectionTransform()->parent();
+  const Quaternion parentRotation = pivotParent != nullptr ? pivotParent->rotation() : Quaternion::identity();
+  const Vector3 local = Quaternion::Inverse(parentRotation) * direction;
+  const camera::CameraView view = camera::CameraRig::Main().view();
+  const Vector3 right = view.rotation * Vector3::right();
+  const Vector3 up = view.rotation * Vector3::up();
+  // a * right + b * up has x and y of -local (to scale).
+  const float det = right.x * up.y - up.x * right.y;
+  if (std::fabs(det) < 1e-4f) return;
+  float a = (-local.x * up.y + up.x * local.y) / det;
+  float b = (right.x * -local.y + local.x * right.y) / det;
+  const float ab = std::sqrt(a * a + b * b);
+  if (ab < 1e-6f) return;
+  const float ratio = std::cbrt(power);  // the fill eases in cubically
+  const float pullLength = ratio * thrower->distancePowerScaler;
+  a *= pullLength / ab;
+  b *= pullLength / ab;
+
+  const Vector2 press = ScreenOf(start);
+  Vector3 pressWorld;
+  if (!thrower->screenDepth.Convert(press, pressWorld)) return;
+  const Vector2 end = ScreenOf(pressWorld + right * a + up * b);
+  _aimTape = target;
+  _aimPower = power;
+  _finger.Press(press).MoveTo(end, kPullFrames).Hold(kPullHoldFrames).Release();
+  _pullQueued = true;
+  _cooldown = 2;
+}
+
+void MatchBot::FlushThrow() {
+  if (!_throwPending) return;
+  _throwPending = false;
+  if (!_settings.printLines) return;
+  CanThrowGameManager* gm = _gm.get();
+  int32_t won = 0;
+  for (int32_t v : _throw.won) won += v;
+  char where[96];
+  if (_throw.fellOff) {
+    std::snprintf(where, sizeof where, "fell off the table");
+  } else if (_throw.stopped) {
+    std::snprintf(where, sizeof where, "rested at z %.2f", static_cast<double>(_throw.restedAt.z));
+  } else {
+    std::snprintf(where, sizeof where, "was put back");
+  }
+  char aim[64] = "";
+  if (_throw.byPlayer && _throw.targetTape >= 0) {
+    std::snprintf(aim, sizeof aim, " aimed at tape %d with power %.2f,", _throw.targetTape + 1,
+                  static_cast<double>(_throw.power));
+  }
+  std::printf("match %d throw %s %d:%s %s, won $%d (you $%d, rival $%d)\n", _number, _throw.byPlayer ? "you" : "rival",
+              _throw.index, aim, where, won, gm != nullptr ? gm->playerWealth() : 0, gm != nullptr ? gm->enemyWealth() : 0);
+}
+
+void MatchBot::Finish() {
+  FlushThrow();
+  if (CanThrowGameManager* gm = _gm.get()) {
+    _record.playerWealth = gm->playerWealth();
+    _record.enemyWealth = gm->enemyWealth();
+    _record.playerThrows = gm->playerThrowCount();
+    _record.enemyThrows = gm->enemyThrowCount();
+  }
+}
+
+void AppendInts(std::ostringstream& out, const std::vector<int32_t>& values) {
+  out << '[';
+  for (size_t i = 0; i < values.size(); ++i) out << (i ? ", " : "") << values[i];
+  out << ']';
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      continue;
+    }
+    out += c;
+  }
+  return out + '"';
+}
+
+}  // namespace
+
+std::string AutoplayReport::ToJson() const {
+  std::ostringstream out;
+  out << "{\"matches\": [";
+  for (size_t i = 0; i < matches.size(); ++i) {
+    const AutoplayMatch& m = matches[i];
+    out << (i ? ",\n  " : "\n  ") << "{\"seed\": " << m.seed << ", \"level\": " << m.level
+        << ", \"outcome\": " << Quoted(m.outcome);
+    if (!m.error.empty()) out << ", \"error\": " << Quoted(m.error);
+    out << ", \"playerWealth\": " << m.playerWealth << ", \"enemyWealth\": " << m.enemyWealth
+        << ", \"playerThrows\": " << m.playerThrows << ", \"enemyThrows\": " << m.enemyThrows
+        << ", \"maxThrowCount\": " << m.maxThrowCount << ", \"placed\": ";
+    AppendInts(out, m.placed);
+    out << ", \"wonByPlayer\": ";
+    AppendInts(out, m.wonByPlayer);
+    out << ", \"wonByEnemy\": ";
+    AppendInts(out, m.wonByEnemy);
+    out << ", \"frames\": " << m.frames << '}';
+  }
+  char wall[32];
+  std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
+  out << (matches.empty() ? "" : "\n") << "], \"frames\": " << frames << ", \"wallSeconds\": " << wall << "}\n";
+  return out.str();
+}
+
+AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std::string& error) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  AutoplayReport report;
+  bool stopped = false;
+  auto step = [&] {
+    if (settings.stepFrame) {
+      stopped = !settings.stepFrame();
+    } else {
+      engine.Step();
+    }
+    return !stopped;
+  };
+  for (int k = 0; k < settings.matches && !stopped; ++k) {
+    const uint32_t seed = settings.seed + static_cast<uint32_t>(k);
+    Random::InitState(seed);
+    MatchBot bot(engine, settings, k + 1, seed);
+    AutoplayMatch& record = bot.record();
+    std::string why = engine.LoadSceneNow(settings.scene);
+    if (why.empty()) {
+      // The first frame runs creation and first-run hooks: the level is chosen then.
+      if (step()) {
+        bot.CountFrame();
+        bot.Connect(why);
+      }
+    }
+    if (why.empty()) {
+      while (!bot.ended() && record.frames < settings.frameCap && !stopped) {
+        bot.Drive();
+        if (step()) bot.CountFrame();
+      }
+      bot.Finish();
+      if (stopped && !bot.ended()) break;  // cut short by the host: not a failed match
+      if (!bot.ended()) why = "no outcome after " + std::to_string(settings.frameCap) + " frames";
+    }
+    if (!why.empty()) {
+      record.outcome = "error";
+      record.error = why;
+      if (error.empty()) error = "match " + std::to_string(k + 1) + " (seed " + std::to_string(seed) + "): " + why;
+    }
+    if (settings.printLines) {
+      std::printf("match %d (seed %u, level %d): %s, you $%d vs rival $%d, throws %d/%d of %d, %lld frames%s%s\n", k + 1,
+                  seed, record.level, record.outcome.c_str(), record.playerWealth, record.enemyWealth,
+                  record.playerThrows, record.enemyThrows, record.maxThrowCount, static_cast<long long>(record.frames),
+                  record.error.empty() ? "" : ": ", record.error.c_str());
+      std::fflush(stdout);
+    }
+    report.frames += record.frames;
+    report.matches.push_back(std::move(record));
+  }
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return report;
+}
+
+}  // namespace cantoss::app

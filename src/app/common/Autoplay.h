@@ -1,0 +1,62 @@
+#pragma once
+// The autoplay bot: plays whole matches of the "match" scene on the player's side through
+// synthetic fingers (the input path a person's finger takes), one freshly loaded scene per
+// match, and reports how each went.
+//
+// Setup: prizes are dragged one by one from the box into free slots, in a seeded random
+// order. Turns: the bot pulls back from the can, aiming at a tape whose prize is still
+// standing, with seeded random error in direction and power. The opponent is the game's own.
+//
+// Match k (0-based) runs with seed `seed + k`, for the engine's random draws and the bot's
+// own; with the virtual clock of a headless run, the same seeds give the same report (apart
+// from its wallSeconds). A match that has not ended after frameCap frames is reported as an
+// error and the run goes on with the next one.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cantoss {
+class Engine;
+}
+
+namespace cantoss::app {
+
+struct AutoplaySettings {
+  int matches = 1;
+  uint32_t seed = 1;
+  // Frames (1/60 s each) a match may take before it counts as stuck: ten minutes.
+  int frameCap = 60 * 60 * 10;
+  std::string scene = "match";
+  std::string reportPath;  // "" writes no report
+  bool printLines = true;  // one line per throw and per match on stdout
+  // Runs one frame; false ends the whole run (the window closed, the frame budget is spent).
+  // Empty: Engine::Step on the virtual clock.
+  std::function<bool()> stepFrame;
+};
+
+struct AutoplayMatch {
+  uint32_t seed = 0;
+  int level = 0;
+  std::string outcome;  // "won", "lost", "tied", or "error"
+  std::string error;    // why, for "error"
+  int32_t playerWealth = 0, enemyWealth = 0;
+  int32_t playerThrows = 0, enemyThrows = 0, maxThrowCount = 0;
+  std::vector<int32_t> placed, wonByPlayer, wonByEnemy;
+  int64_t frames = 0;
+};
+
+struct AutoplayReport {
+  std::vector<AutoplayMatch> matches;
+  int64_t frames = 0;
+  double wallSeconds = 0;
+  // The report as JSON text (matches, frames, wallSeconds).
+  std::string ToJson() const;
+};
+
+// Plays settings.matches matches on engine; the report comes back filled even when some
+// matches failed. error is set when a match could not be played (stuck, or the scene did
+// not load). A run that stepFrame ended early keeps the matches it finished.
+AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std::string& error);
+
+}  // namespace cantoss::app

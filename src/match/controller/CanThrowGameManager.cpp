@@ -1,0 +1,384 @@
+#include "match/controller/CanThrowGameManager.h"
+
+#include "match/can/Throwable.h"
+#include "match/can/ThrowableReviveSpot.h"
+#include "match/hud/GameplayHud.h"
+#include "match/hud/WindowCanThrowGameplay.h"
+#include "match/launcher/CanArrowThrower.h"
+#include "match/prizes/Prize.h"
+#include "match/prizes/PrizeManager.h"
+#include "match/rewards/RewardsTable.h"
+#include "match/slots/PrizeSlot.h"
+#include "match/slots/TapeBump.h"
+#include "match/unlock/UnlockBoxCutscene.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/script/EventDispatchManager.h"
+#include "platform/touch/FingerSelector.h"
+#include "platform/touch/TouchPlane.h"
+#include "platform/tween/Tween.h"
+#include "ui/windows/WindowManager.h"
+
+namespace cantoss {
+
+namespace {
+
+// Seconds of the HUD's money count-up after a prize is won.
+constexpr float kMoneyTweenDuration = 0.35f;
+
+// Wealth and counters wrap around rather than overflow (C++ signed overflow would be
+// undefined); in every realistic match these are the plain sums.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Add(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) + b); }
+int32_t Sub(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) - b); }
+
+void SetObjectActive(Component* c, bool active) {
+  if (c != nullptr) c->gameObject().SetActive(active);
+}
+
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const Ref<GameObject>& o : objects) {
+    if (GameObject* go = o.get()) go->SetActive(active);
+  }
+}
+
+}  // namespace
+
+Throwable* CanThrowGameManager::currentThrowable() const { return _currentThrowable.get(); }
+
+WindowCanThrowGameplay* CanThrowGameManager::gameplayWindow() const { return _gameplayWindow.get(); }
+
+// Creation: the listeners on the table's parts. A reference the scene left empty is
+// skipped (the scene is expected to set them all).
+void CanThrowGameManager::Awake() {
+  if (ThrowableReviveSpot* spot = reviveSpot.get()) spot->OnRevive.AddListener(this, &CanThrowGameManager::ResetCan);
+  if (CanArrowThrower* t = thrower.get()) t->onRelease.AddListener(this, &CanThrowGameManager::OnReleased);
+  if (touch::FingerSelector* selector = selectPrizeByFinger.get()) {
+    selector->onSelected.AddListener(this, &CanThrowGameManager::OnObjectSelectionEvent);
+    selector->onDeselected.AddListener(this, &CanThrowGameManager::OnDeselectedEvent);
+  }
+  for (const Ref<TapeBump>& ref : tapes) {
+    TapeBump* tape = ref.get();
+    if (tape == nullptr) continue;
+    if (PrizeSlot* slot = tape->PrizeSlot.get()) slot->onRewardPopulated.AddListener(this, &CanThrowGameManager::OnRewardPopulated);
+    if (rewardOnlySubscribeMode) {
+      tape->claimRewardEvent.AddListener(this, &CanThrowGameManager::OnRewardCollected);
+    } else {
+      tape->claimPrizeEvent.AddListener(this, &CanThrowGameManager::OnPrizeCollected);
+    }
+  }
+  _rewardsPopulatedCount = 0;
+}
+
+// First run: the level, its prizes and unlock flag, the can, the follow camera's resting
+// placement and the HUD window. The stop handler goes on the can here, before any slot
+// volume listens to it (they do so only when the can enters them), so it runs first.
+void CanThrowGameManager::Start() {
+  if (LevelsData* table = levelsData.get()) _levelData = table->GetCurrentLevelData();
+  if (PrizeManager* prizes = PrizeManager::Instance()) prizes->Spawn(_levelData);
+  if (LevelsData* table = levelsData.get()) _hasUnlockAvailable = table->HasUnlockAvailable(_levelData);
+  if (UnlockBoxCutscene* cutscene = UnlockBoxCutscene::Instance()) {
+    cutscene->SetNextLevelUpUnlocksGlobalVariable(_hasUnlockAvailable);
+  }
+  _currentThrowable = startingThrowable;
+  script::EventDispatchManager::Subscribe(characterReachMarkerEvent, this, &CanThrowGameManager::OnCharacterReachMarker);
+  if (CanArrowThrower* t = thrower.get()) t->ProvideCan(_currentThrowable.get());
+  if (Throwable* can = _currentThrowable.get()) can->onCanStop.AddListener(this, &CanThrowGameManager::OnCanStop);
+  if (camera::VirtualCamera* follow = canFollow.get()) {
+    _canFolllowCameraInitialRotation = follow->transform().rotation();
+    _canFollowCameraInitialPosition = follow->transform().position();
+  }
+  // Throws (std::out_of_range) when the scene has no window manager or no window: the
+  // engine logs it, and the match runs without a HUD.
+  _gameplayWindow = WindowManager::GetWindow<WindowCanThrowGameplay>();
+}
+
+void CanThrowGameManager::OnDestroy() {
+  if (script::EventDispatchManager::IsExitingApplication()) return;
+  script::EventDispatchManager::Unsubscribe(characterReachMarkerEvent, this, &CanThrowGameManager::OnCharacterReachMarker);
+}
+
+// --- setup -------------------------------------------------------------------------
+
+void CanThrowGameManager::SetSlotsSelectionActive(bool active) {
+  for (const Ref<TapeBump>& ref : tapes) {
+    TapeBump* tape = ref.get();
+    if (tape == nullptr) continue;
+    if (PrizeSlot* slot = tape->PrizeSlot.get()) slot->SetSelectionActive(active);
+  }
+}
+
+// Slots accept a prize only while the player holds one.
+void CanThrowGameManager::OnObjectSelectionEvent(touch::FingerSelectable* /*selectable*/) {
+  _hasSelectedItem = true;
+  SetSlotsSelectionActive(true);
+}
+
+void CanThrowGameManager::OnDeselectedEvent(touch::FingerSelectable* /*selectable*/) {
+  if (!_hasSelectedItem) return;
+  _hasSelectedItem = false;
+  SetSlotsSelectionActive(false);
+}
+
+// Every fill at or past the level's slot count concludes setup again (and has the
+// unplaced prizes shrink again, which finds none the second time).
+void CanThrowGameManager::OnRewardPopulated(int32_t prizeValue) {
+  _wealthOnTableLeft = Add(_wealthOnTableLeft, prizeValue);
+  _rewardsPopulatedCount = Add(_rewardsPopulatedCount, 1);
+  if (_rewardsPopulatedCount >= _levelData.PrizeSlotCount) {
+    _rewardsLeftCount = _rewardsPopulatedCount;
+    _hasConcludedRewardsSetup = true;
+    if (PrizeManager* prizes = PrizeManager::Instance()) prizes->ShrinkAndDestroyUncollected();
+  }
+}
+
+void CanThrowGameManager::SetTouchArrowActive(bool state) { SetAllActive(ArrowCanObjects, state); }
+
+void CanThrowGameManager::SetRewardPlacementActive(bool state) { SetAllActive(RewardPlacementObjects, state); }
+
+void CanThrowGameManager::ResetThrowArrowSize() {
+  if (CanArrowThrower* t = thrower.get()) t->ResetRatioValue();
+}
+
+// --- a throw -----------------------------------------------------------------------
+
+// The HUD image lit is the count before this throw: 0 for the first.
+void CanThrowGameManager::OnReleased() {
+  _isCanRolling = true;
+  WindowCanThrowGameplay* window = _gameplayWindow.get();
+  if (_isPlayerTurn) {
+    if (window != nullptr && window->PlayerGameHud) window->PlayerGameHud->EnableCanThrowImage(_playerThrowCount);
+    _playerThrowCount = Add(_playerThrowCount, 1);
+    SetObjectActive(canFollow.get(), true);
+    script::EventDispatchManager::Dispatch(playerTurnThrowEventName, &gameObject());
+    SetObjectActive(SelectArrowByFinger.get(), false);
+    if (window != nullptr) window->DisplayPlayerHud();
+  } else {
+    if (window != nullptr && window->EnemyGameHud) window->EnemyGameHud->EnableCanThrowImage(_enemyThrowCount);
+    _enemyThrowCount = Add(_enemyThrowCount, 1);
+    script::EventDispatchManager::Dispatch(enemyTurnThrowEventName, &gameObject());
+  }
+}
+
+void CanThrowGameManager::OnPrizeCollected(Prize* prize) {
+  if (prize == nullptr) return;
+  OnRewardCollected(prize->Value());
+  RewardsTable* table = (_isPlayerTurn ? playerRewardTable : enemyRewardTable).get();
+  if (table != nullptr) table->AddPrize(prize);
+}
+
+// The HUD counts up from the old wealth; a count-up still running from an earlier prize
+// is left to finish, so for a moment two tweens write the text and the later one, which
+// ends last on the higher total, wins.
+void CanThrowGameManager::OnRewardCollected(int32_t prizeValue) {
+  _rewardsLeftCount = Sub(_rewardsLeftCount, 1);
+  int32_t& wealth = _isPlayerTurn ? _playerWealth : _enemyWealth;
+  const int32_t old = wealth;
+  wealth = Add(old, prizeValue);
+  WindowCanThrowGameplay* window = _gameplayWindow.get();
+  GameplayHud* hud = window == nullptr ? nullptr : (_isPlayerTurn ? window->PlayerGameHud : window->EnemyGameHud).get();
+  if (hud != nullptr) {
+    tween::FromTo(old, wealth, kMoneyTweenDuration, [h = Ref<GameplayHud>(hud)](int32_t step) {
+      if (GameplayHud* live = h.get()) live->UpdateMoneyText(step);
+    }).SetTarget(hud);
+  }
+  _wealthOnTableLeft = Sub(_wealthOnTableLeft, prizeValue);
+}
+
+void CanThrowGameManager::OnCanStop() { StartCoroutine(ReviveAfterStop()); }
+
+// Started in the Update phase of the frame the can rests; a slot volume pays its prize out
+// during the wait. Not cancelled by the end of the turn or of the match.
+Routine CanThrowGameManager::ReviveAfterStop() {
+  _isCanRolling = false;
+  co_await WaitForSeconds(reviveWaitTime);
+  ThrowableReviveSpot* spot = reviveSpot.get();
+  Throwable* can = startingThrowable.get();
+  if (spot != nullptr && can != nullptr) spot->ResetPosition(*can);
+  ResetCan();
+}
+
+// Also the revive spot's OnRevive, when the can fell off the table. The reset of the can
+// is what ends a turn.
+void CanThrowGameManager::ResetCan() {
+  if (Throwable* can = _currentThrowable.get()) can->RestartTimer();
+  haptics::Haptics::Current().Request(haptics::HapticTypes::LightImpact);
+  _shouldTransitionToNextTurn = true;
+  _isCanRolling = false;
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->HideHudGroups();
+  if (CanArrowThrower* t = thrower.get()) t->ProvideCan(_currentThrowable.get());
+  for (const Ref<TapeBump>& ref : tapes) {
+    if (TapeBump* tape = ref.get()) tape->ResetEntries();
+  }
+}
+
+void CanThrowGameManager::RetryPlayerThrow() {
+  if (!_isPlayerTurn) return;
+  ThrowableReviveSpot* spot = reviveSpot.get();
+  Throwable* can = startingThrowable.get();
+  if (spot != nullptr && can != nullptr) spot->ResetPosition(*can);
+}
+
+// --- turns -------------------------------------------------------------------------
+
+void CanThrowGameManager::ResetMarkerReachCount() { _characterMarkerReachCount = 0; }
+
+// Every arrival from the second on, until ResetMarkerReachCount, unlocks the throw again.
+void CanThrowGameManager::OnCharacterReachMarker(GameObject* /*sender*/) {
+  _characterMarkerReachCount = Add(_characterMarkerReachCount, 1);
+  if (_characterMarkerReachCount >= 2) OnCharactersReachMarkers.Invoke();
+}
+
+// The delay runs on unscaled time, so a paused game does not hold the enemy back. It is
+// bound to the launcher: nothing is thrown once that is gone.
+void CanThrowGameManager::BeginEnemyPlayLogic() {
+  CanArrowThrower* t = thrower.get();
+  if (t == nullptr) return;
+  tween::DelayedCall(timeUntilEnemyThrow, [launcher = Ref<CanArrowThrower>(t)] {
+    if (CanArrowThrower* live = launcher.get()) live->ThrowInRandomArcDirection();
+  }).SetTarget(t);
+}
+
+// The early exit fires only when the enemy cannot catch up (the player is sure to win):
+// enemy + all that is left on the table < player.
+bool CanThrowGameManager::EndTest(bool countEnemyThrows) {
+  const bool ended = _rewardsLeftCount <= 0 || (countEnemyThrows && _enemyThrowCount >= maxThrowCount) ||
+                     (allowEarlyExit && Add(_enemyWealth, _wealthOnTableLeft) < _playerWealth);
+  if (ended) {
+    onGameplayComplete.Invoke();
+  } else {
+    _shouldTransitionToNextTurn = true;
+  }
+  return ended;
+}
+
+// A player turn never ends play on the count of throws: the enemy always answers.
+bool CanThrowGameManager::CheckEarlyPlayerGameOver() { return EndTest(false); }
+
+bool CanThrowGameManager::CheckEarlyEnemyGameOver() { return EndTest(true); }
+
+// Only a strictly higher player wealth wins; 0 to 0 is a tie.
+void CanThrowGameManager::EvaluateGameOver() {
+  if (_playerWealth == _enemyWealth) {
+    onGameTied.Invoke();
+    return;
+  }
+  if (_playerWealth < _enemyWealth || Add(_playerWealth, _wealthOnTableLeft) < _enemyWealth) {
+    onGameOverLost.Invoke();
+    return;
+  }
+  if (_hasUnlockAvailable) {
+    GameObject* unlocked = _levelData.PrizeToUnlock.InstantiateTemplate();
+    Prize* prize = unlocked == nullptr ? nullptr : unlocked->GetComponent<Prize>();
+    UnlockBoxCutscene* cutscene = UnlockBoxCutscene::Instance();
+    if (prize != nullptr && cutscene != nullptr) {
+      cutscene->Provide(prize, _levelData.LocalPositionBoxAdjusted, _levelData.BoxAdjustedLocalScale);
+    }
+  }
+  onGameCompleteWon.Invoke();
+}
+
+// --- cameras and HUD ---------------------------------------------------------------
+
+// canFollow is shown again only by a player's release; until then it waits, hidden, at
+// the placement it had when the match began.
+void CanThrowGameManager::ResetFollowCamera() {
+  camera::VirtualCamera* follow = canFollow.get();
+  if (follow == nullptr) return;
+  follow->gameObject().SetActive(false);
+  follow->ForceCameraPosition(_canFollowCameraInitialPosition, _canFolllowCameraInitialRotation);
+}
+
+void CanThrowGameManager::DisplaySetupCamera() {
+  SetObjectActive(playerGameplayCamera.get(), false);
+  SetObjectActive(selectPrizeByFinger.get(), true);
+  SetObjectActive(setupCamera.get(), true);
+}
+
+void CanThrowGameManager::DisplayGameplayCamera() {
+  SetObjectActive(setupCamera.get(), false);
+  SetObjectActive(selectPrizeByFinger.get(), false);
+  SetObjectActive(adversaryCamera.get(), false);
+  ResetFollowCamera();
+  SetObjectActive(playerGameplayCamera.get(), true);
+}
+
+void CanThrowGameManager::DisplayWaitingCamera() {
+  SetObjectActive(playerGameplayCamera.get(), false);
+  ResetFollowCamera();
+  SetObjectActive(adversaryCamera.get(), true);
+}
+
+void CanThrowGameManager::DisplayPlayerHud() {
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->DisplayPlayerHud();
+}
+
+void CanThrowGameManager::DisplayEnemyHud() {
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->DisplayEnemyHud();
+}
+
+void CanThrowGameManager::DisplayBothHuds() {
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->DisplayBothHud();
+}
+
+CANTOSS_TYPE(CanThrowGameManager) {
+  using M = CanThrowGameManager;
+  t.Base<Component>();
+  t.Field("OverTablePlane", &M::OverTablePlane);
+  t.Field("tapes", &M::tapes);
+  t.Field("thrower", &M::thrower);
+  t.Field("reviveSpot", &M::reviveSpot);
+  t.Field("playerRewardTable", &M::playerRewardTable);
+  t.Field("enemyRewardTable", &M::enemyRewardTable);
+  t.Field("rewardOnlySubscribeMode", &M::rewardOnlySubscribeMode);
+  t.Field("playerGameplayCamera", &M::playerGameplayCamera);
+  t.Field("canFollow", &M::canFollow);
+  t.Field("adversaryCamera", &M::adversaryCamera);
+  t.Field("startingThrowable", &M::startingThrowable);
+  t.Field("setupCamera", &M::setupCamera);
+  t.Field("ArrowCanObjects", &M::ArrowCanObjects);
+  t.Field("SelectArrowByFinger", &M::SelectArrowByFinger);
+  t.Field("RewardPlacementObjects", &M::RewardPlacementObjects);
+  t.Field("allowEarlyExit", &M::allowEarlyExit);
+  t.Field("selectPrizeByFinger", &M::selectPrizeByFinger);
+  t.Field("characterReachMarkerEvent", &M::characterReachMarkerEvent);
+  t.Field("playerTurnThrowEventName", &M::playerTurnThrowEventName);
+  t.Field("enemyTurnThrowEventName", &M::enemyTurnThrowEventName);
+  t.Field("levelsData", &M::levelsData);
+  t.Field("OnCharactersReachMarkers", &M::OnCharactersReachMarkers);
+  t.Field("reviveWaitTime", &M::reviveWaitTime);
+  t.Field("maxThrowCount", &M::maxThrowCount);
+  t.Field("timeUntilEnemyThrow", &M::timeUntilEnemyThrow);
+  t.Field("onGameTied", &M::onGameTied);
+  t.Field("onGameOverLost", &M::onGameOverLost);
+  t.Field("onGameCompleteWon", &M::onGameCompleteWon);
+  t.Field("onGameplayComplete", &M::onGameplayComplete);
+
+  t.Method("ResetMarkerReachCount", &M::ResetMarkerReachCount);
+  t.Method("SetTouchArrowActive", &M::SetTouchArrowActive);
+  t.Method("SetRewardPlacementActive", &M::SetRewardPlacementActive);
+  t.Method("ResetThrowArrowSize", &M::ResetThrowArrowSize);
+  t.Method("DisplaySetupCamera", &M::DisplaySetupCamera);
+  t.Method("DisplayGameplayCamera", &M::DisplayGameplayCamera);
+  t.Method("DisplayWaitingCamera", &M::DisplayWaitingCamera);
+  t.Method("RetryPlayerThrow", &M::RetryPlayerThrow);
+  t.Method("DisplayPlayerHud", &M::DisplayPlayerHud);
+  t.Method("DisplayEnemyHud", &M::DisplayEnemyHud);
+  t.Method("DisplayBothHuds", &M::DisplayBothHuds);
+  t.Method("CheckEarlyPlayerGameOver", &M::CheckEarlyPlayerGameOver);
+  t.Method("CheckEarlyEnemyGameOver", &M::CheckEarlyEnemyGameOver);
+  t.Method("EvaluateGameOver", &M::EvaluateGameOver);
+  t.Method("BeginEnemyPlayLogic", &M::BeginEnemyPlayLogic);
+  t.Method("SetIsPlayerTurn", &M::SetIsPlayerTurn);
+  t.Method("SetShouldTransitionToNextTurn", &M::SetShouldTransitionToNextTurn);
+  t.Method("ResetCan", &M::ResetCan);
+  t.Method("OnCharacterReachMarker", &M::OnCharacterReachMarker);
+  t.Method("OnRewardPopulated", &M::OnRewardPopulated);
+  t.Method("OnRewardCollected", &M::OnRewardCollected);
+  t.Method("OnPrizeCollected", &M::OnPrizeCollected);
+}
+
+}  // namespace cantoss

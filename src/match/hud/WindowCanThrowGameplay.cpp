@@ -1,0 +1,88 @@
+#include "match/hud/WindowCanThrowGameplay.h"
+
+#include "match/controller/CanThrowGameManager.h"
+#include "match/hud/GameplayHud.h"
+#include "match/hud/SpeedMagnitudeDisplay.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace cantoss {
+
+namespace {
+
+CanvasGroup* GroupOf(const Ref<GameplayHud>& hud) {
+  GameplayHud* h = hud.get();
+  return h != nullptr ? h->CanvasGroup.get() : nullptr;
+}
+
+// A fade of the group's opacity; an inactive handle when there is no group.
+tween::Tween FadeGroup(CanvasGroup* group, float alpha, float seconds) {
+  if (group == nullptr) return {};
+  return tween::To(
+      *group, [](CanvasGroup& g) { return g.alpha; }, [](CanvasGroup& g, float a) { g.alpha = a; }, alpha, seconds);
+}
+
+}  // namespace
+
+void WindowCanThrowGameplay::Awake() {
+  tween::Init();
+  if (Button* retry = retryThrowButton.get()) retry->onClick.AddListener(&WindowCanThrowGameplay::OnRetryPressed);
+}
+
+void WindowCanThrowGameplay::OnRetryPressed() {
+  if (CanThrowGameManager* game = CanThrowGameManager::Instance()) game->RetryPlayerThrow();
+}
+
+void WindowCanThrowGameplay::Open() {
+  WindowBase::Open();
+  RestartWindow();
+  for (const Ref<GameplayHud>* hud : {&PlayerGameHud, &EnemyGameHud}) {
+    if (CanvasGroup* group = GroupOf(*hud)) group->alpha = 0.0f;
+  }
+}
+
+void WindowCanThrowGameplay::RestartWindow() {
+  if (GameplayHud* hud = PlayerGameHud.get()) hud->RestartState();
+  if (GameplayHud* hud = EnemyGameHud.get()) hud->RestartState();
+}
+
+void WindowCanThrowGameplay::HideHudGroups() {
+  FadeGroup(GroupOf(PlayerGameHud), 0.0f, transparencyTweenDuration);
+  FadeGroup(GroupOf(EnemyGameHud), 0.0f, transparencyTweenDuration);
+}
+
+void WindowCanThrowGameplay::DisplayPlayerHud() { CrossFade(PlayerGameHud.get(), EnemyGameHud.get(), 0.0f); }
+void WindowCanThrowGameplay::DisplayEnemyHud() { CrossFade(EnemyGameHud.get(), PlayerGameHud.get(), 0.0f); }
+void WindowCanThrowGameplay::DisplayBothHud() { CrossFade(PlayerGameHud.get(), EnemyGameHud.get(), 1.0f); }
+
+void WindowCanThrowGameplay::CrossFade(GameplayHud* shown, GameplayHud* other, float otherAlpha) {
+  _activeFadeSequence.Kill();  // where it stands: no completion, opacities as they are
+
+  CanvasGroup* shownGroup = shown != nullptr ? shown->CanvasGroup.get() : nullptr;
+  CanvasGroup* otherGroup = other != nullptr ? other->CanvasGroup.get() : nullptr;
+  tween::Sequence sequence = tween::NewSequence();
+  sequence.SetTarget(this);
+  if (tween::Tween in = FadeGroup(shownGroup, 1.0f, transparencyTweenDuration)) sequence.Append(in);
+  if (tween::Tween out = FadeGroup(otherGroup, otherAlpha, transparencyTweenDuration)) sequence.Join(out);
+  sequence.OnComplete([window = Ref<WindowCanThrowGameplay>(this)] {
+    if (WindowCanThrowGameplay* w = window.get()) w->_activeFadeSequence = {};
+  });
+  _activeFadeSequence = sequence;
+}
+
+CANTOSS_TYPE(WindowCanThrowGameplay) {
+  t.Base<WindowBase>();
+  t.Field("speedMagnitudeDisplay", &WindowCanThrowGameplay::speedMagnitudeDisplay);
+  t.Field("PlayerGameHud", &WindowCanThrowGameplay::PlayerGameHud);
+  t.Field("EnemyGameHud", &WindowCanThrowGameplay::EnemyGameHud);
+  t.Field("retryThrowButton", &WindowCanThrowGameplay::retryThrowButton);
+  t.Field("transparencyTweenDuration", &WindowCanThrowGameplay::transparencyTweenDuration);
+  t.Method("RestartWindow", &WindowCanThrowGameplay::RestartWindow);
+  t.Method("HideHudGroups", &WindowCanThrowGameplay::HideHudGroups);
+  t.Method("DisplayPlayerHud", &WindowCanThrowGameplay::DisplayPlayerHud);
+  t.Method("DisplayEnemyHud", &WindowCanThrowGameplay::DisplayEnemyHud);
+  t.Method("DisplayBothHud", &WindowCanThrowGameplay::DisplayBothHud);
+}
+
+}  // namespace cantoss

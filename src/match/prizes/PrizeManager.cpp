@@ -1,0 +1,68 @@
+#include "match/prizes/PrizeManager.h"
+
+#include "match/prizes/LookAtConstraint.h"
+#include "match/prizes/Prize.h"
+#include "match/rewards/RewardsDatabase.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Random.h"
+#include "platform/render/Camera.h"
+
+namespace cantoss {
+
+namespace {
+
+// The main camera's transform: the render camera tagged "MainCamera", else whatever the
+// camera rig sees through; nullptr in a scene without either.
+Transform* MainCameraTransform() {
+  if (Camera* main = Camera::main()) return &main->transform();
+  return camera::CameraRig::Main().boundTransform();
+}
+
+}  // namespace
+
+void PrizeManager::Spawn(const LevelsData::Data& data) {
+  if (_hasSpawnedOnce) return;
+  ConstraintSource cameraSource;
+  cameraSource.sourceTransform = Ref<Transform>(MainCameraTransform());
+  cameraSource.weight = 1.0f;
+  for (const std::string& id : data.PrizeTypes) {
+    if (data.AllowDuplicates) {
+      for (int32_t i = 0; i < data.ItemSpawnCount; ++i) SpawnOne(id, cameraSource);
+    } else {
+      SpawnOne(id, cameraSource);
+    }
+  }
+  if (!enabledPrizes.empty()) _hasSpawnedOnce = true;
+}
+
+void PrizeManager::SpawnOne(const std::string& id, const ConstraintSource& cameraSource) {
+  const RewardsDatabase* database = rewardsDatabase.get();
+  if (database == nullptr) return;
+  const float r1 = Random::value(), r2 = Random::value(), r3 = Random::value();
+  const Vector3 position =
+      transform().position() + Vector3(spawnArea.x * (r1 - 0.5f), spawnArea.y * (r2 - 0.5f), spawnArea.z * (r3 - 0.5f));
+  Prize* prize = database->SpawnPrize(id, position);
+  if (prize == nullptr) return;
+  prize->ProvideLookAtConstraint(cameraSource);
+}
+
+void PrizeManager::ShrinkAndDestroyUncollected() {
+  // Prizes leave the list only when destroyed (after their tween), but a copy keeps the
+  // walk safe from anything a prize does when told.
+  const std::vector<Ref<Prize>> prizes = enabledPrizes;
+  for (const Ref<Prize>& ref : prizes) {
+    Prize* prize = ref.get();
+    if (prize == nullptr || prize->IsCollected()) continue;
+    prize->ShrinkAndDestroy(0.2f, 0.35f, 0.65f);
+  }
+}
+
+CANTOSS_TYPE(PrizeManager) {
+  t.Base<Component>();
+  t.Field("rewardsDatabase", &PrizeManager::rewardsDatabase);
+  t.Field("spawnArea", &PrizeManager::spawnArea);
+  t.Method("ShrinkAndDestroyUncollected", &PrizeManager::ShrinkAndDestroyUncollected);
+}
+
+}  // namespace cantoss

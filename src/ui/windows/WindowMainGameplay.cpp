@@ -1,0 +1,19 @@
+#include "ui/windows/WindowMainGameplay.h"
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cantoss {
+
+void WindowMainGameplay::SetPanelObjectState(bool state) {
+  if (RectTransform* panel = stepsPanel.get()) panel->gameObject().SetActive(state);
+}
+
+CANTOSS_TYPE(WindowMainGameplay) {
+  t.Base<WindowBase>();
+  t.Field("sequenceUIController", &WindowMainGameplay::sequenceUIController);
+  t.Field("stepsPanel", &WindowMainGameplay::stepsPanel);
+  t.Method("SetPanelObjectState", &WindowMainGameplay::SetPanelObjectState);
+}
+
+}  // namespace cantoss

@@ -1,0 +1,9 @@
+#include "ui/windows/WindowUnlockCutscene.h"
+
+#include "platform/engine/FieldCodec.h"
+
+namespace cantoss {
+
+CANTOSS_TYPE(WindowUnlockCutscene) { t.Base<WindowBase>(); }
+
+}  // namespace cantoss
