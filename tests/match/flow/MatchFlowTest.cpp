@@ -49,8 +49,8 @@ class MatchFlow : public MatchSceneTest, public ::testing::WithParamInterface<Sc
   // The part of the authored action lists: each turn's start walks both characters to
   // their markers; the enemy's can is put where its throw is to end before it is thrown.
   void Play(const ScriptedMatch& m) {
-    EventDispatchManager::Subscribe("onPlayerTurnStarted", [this](GameObject*) { TurnStarted(true); });
-    EventDispatchManager::Subscribe("onEnemyTurnStarted", [this](GameObject*) { TurnStarted(false); });
+    EventDispatchManager::Subscribe("onPlayerTurnStart", [this](GameObject*) { TurnStarted(true); });
+    EventDispatchManager::Subscribe("onEnemyTurnStart", [this](GameObject*) { TurnStarted(false); });
     for (const char* e : {"onMatchWon", "onMatchLost", "onMatchTied"}) {
       EventDispatchManager::Subscribe(e, [this, e](GameObject*) { endEvents.push_back(e); });
     }

@@ -1,0 +1,152 @@
+// Whole matches played by the autoplay bot in the built program, headless: every match
+// ends, the score adds up, and a seed replays the same matches.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <future>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/ProcessRunner.h"
+#include "support/EngineFixture.h"
+
+namespace cantoss::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct PlayedRun {
+  ProcessResult process;
+  json report;
+};
+
+// One headless autoplay run in a fresh data folder (the level starts at 0 every time).
+PlayedRun PlayMatches(uint32_t seed, int matches, int timeoutSeconds = 600) {
+  TempDir data;
+  const std::string reportPath = data.File("report.json");
+  PlayedRun run;
+  run.process = RunProgram("cantoss",
+                           {"--headless", "--autoplay", "--matches", std::to_string(matches), "--seed", std::to_string(seed),
+                            "--report", reportPath, "--data-dir", data.path()},
+                           timeoutSeconds);
+  run.report = json::parse(ReadFile(reportPath), nullptr, /*allow_exceptions=*/false);
+  return run;
+}
+
+int Sum(const json& values) {
+  int total = 0;
+  for (const json& v : values) total += v.get<int>();
+  return total;
+}
+
+// The rules every finished match keeps, whatever the bot did.
+void CheckMatch(const json& m) {
+  SCOPED_TRACE("seed " + std::to_string(m.value("seed", 0)) + ": " + m.dump());
+  ASSERT_TRUE(m.contains("outcome"));
+  const std::string outcome = m["outcome"];
+  ASSERT_NE(outcome, "error") << m.value("error", "");
+  const int player = m["playerWealth"], enemy = m["enemyWealth"];
+  EXPECT_EQ(player, Sum(m["wonByPlayer"])) << "the player's wealth is what the player won";
+  EXPECT_EQ(enemy, Sum(m["wonByEnemy"])) << "the rival's wealth is what the rival won";
+  EXPECT_LE(player + enemy, Sum(m["placed"])) << "nothing is won that was not placed";
+  EXPECT_LE(m["wonByPlayer"].size() + m["wonByEnemy"].size(), m["placed"].size()) << "a prize is won once";
+  const char* expected = player > enemy ? "won" : player < enemy ? "lost" : "tied";
+  EXPECT_EQ(outcome, expected);
+  EXPECT_LE(m["enemyThrows"].get<int>(), m["maxThrowCount"].get<int>());
+  EXPECT_LE(m["playerThrows"].get<int>(), m["maxThrowCount"].get<int>());
+  EXPECT_GT(m["frames"].get<int>(), 0);
+}
+
+// Matches in total over the suite; CANTOSS_E2E_MATCHES scales it (a quick local run, a
+// longer soak).
+int MatchesWanted() {
+  if (const char* n = std::getenv("CANTOSS_E2E_MATCHES")) {
+    const int v = std::atoi(n);
+    if (v > 0) return v;
+  }
+  return 200;
+}
+
+TEST(AutoplayTest, ManySeededMatchesAllEndAndTheirScoresAddUp) {
+  // Spread over processes that run side by side; each plays its share from its own seed.
+  const int total = MatchesWanted();
+  const int processes = std::min(8, total);
+  const int share = (total + processes - 1) / processes;
+  std::vector<std::future<PlayedRun>> runs;
+  for (int p = 0; p < processes; ++p) {
+    const uint32_t seed = 1000u + static_cast<uint32_t>(p * share);
+    runs.push_back(std::async(std::launch::async, [seed, share] { return PlayMatches(seed, share, 1800); }));
+  }
+  int played = 0;
+  std::vector<int> outcomes(3, 0);
+  for (auto& f : runs) {
+    const PlayedRun run = f.get();
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    ASSERT_TRUE(run.report.is_object()) << "no report: " << run.process.err;
+    ASSERT_EQ(run.report["matches"].size(), static_cast<size_t>(share));
+    for (const json& m : run.report["matches"]) {
+      CheckMatch(m);
+      ++played;
+      const std::string o = m.value("outcome", "");
+      outcomes[o == "won" ? 0 : o == "lost" ? 1 : 2]++;
+    }
+    int frames = 0;
+    for (const json& m : run.report["matches"]) frames += m["frames"].get<int>();
+    EXPECT_EQ(run.report["frames"].get<int>(), frames);
+  }
+  EXPECT_GE(played, total);
+  // A bot that only ever lost (or never won) would mean a side cannot score.
+  EXPECT_GT(outcomes[0], 0) << "no match won";
+  EXPECT_GT(outcomes[1], 0) << "no match lost";
+}
+
+TEST(AutoplayTest, TheSameSeedPlaysTheSameMatches) {
+  auto first = std::async(std::launch::async, [] { return PlayMatches(7, 3); });
+  auto second = std::async(std::launch::async, [] { return PlayMatches(7, 3); });
+  PlayedRun a = first.get(), b = second.get();
+  ASSERT_EQ(a.process.exitCode, 0) << a.process.err;
+  ASSERT_EQ(b.process.exitCode, 0) << b.process.err;
+  ASSERT_TRUE(a.report.is_object() && b.report.is_object());
+  a.report.erase("wallSeconds");
+  b.report.erase("wallSeconds");
+  EXPECT_EQ(a.report, b.report);
+  ASSERT_EQ(a.report["matches"].size(), 3u);
+  EXPECT_EQ(a.report["matches"][0]["seed"], 7);
+  EXPECT_EQ(a.report["matches"][2]["seed"], 9);
+  // One line per throw and one per match.
+  EXPECT_NE(a.process.out.find("match 1 throw you 1:"), std::string::npos) << a.process.out;
+  EXPECT_NE(a.process.out.find("match 3 (seed 9, level "), std::string::npos) << a.process.out;
+}
+
+TEST(AutoplayTest, AWinRaisesTheLevelOfTheNextMatch) {
+  const PlayedRun run = PlayMatches(7, 3);
+  ASSERT_TRUE(run.report.is_object()) << run.process.err;
+  const json& matches = run.report["matches"];
+  for (size_t i = 1; i < matches.size(); ++i) {
+    const int expected = matches[i - 1]["level"].get<int>() + (matches[i - 1]["outcome"] == "won" ? 1 : 0);
+    EXPECT_EQ(matches[i]["level"].get<int>(), expected) << "match " << i + 1;
+  }
+}
+
+TEST(AutoplayTest, AnUnwritableReportIsAnError) {
+  TempDir data;
+  const auto r = RunProgram("cantoss", {"--headless", "--autoplay", "--matches", "0", "--report",
+                                        data.File("no/such/folder/report.json"), "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write the report"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace cantoss::testing
