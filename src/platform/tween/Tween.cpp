@@ -248,9 +248,9 @@ Sequence& Sequence::InsertCallback(float seconds, std::function<void()> fn) {
 
 void Init() { TweenRunner::Get(); }
 
-Tween detail::CreateTweener(TweenerSpec&& spec) {
+Tween detail::CreateTweener(TweenerSetup&& setup) {
   if (Engine::TryCurrent() == nullptr) return {};
-  return TweenRunner::Get().CreateTweener(std::move(spec));
+  return TweenRunner::Get().CreateTweener(std::move(setup));
 }
 
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
@@ -271,16 +271,16 @@ namespace {
 // through a std::function.
 Tween TransformTween(Transform& t, detail::Builtin builtin, detail::ValueKind kind, detail::Value end, float duration,
                      detail::Shape shape = detail::Shape::To, int vibrato = 10, float elasticity = 1) {
-  detail::TweenerSpec spec;
-  spec.kind = kind;
-  spec.shape = shape;
-  spec.builtin = builtin;
-  spec.end = end;
-  spec.duration = duration;
-  spec.target = &t;
-  spec.vibrato = vibrato;
-  spec.elasticity = elasticity;
-  return detail::CreateTweener(std::move(spec));
+  detail::TweenerSetup setup;
+  setup.kind = kind;
+  setup.shape = shape;
+  setup.builtin = builtin;
+  setup.end = end;
+  setup.duration = duration;
+  setup.target = &t;
+  setup.vibrato = vibrato;
+  setup.elasticity = elasticity;
+  return detail::CreateTweener(std::move(setup));
 }
 
 detail::Value Pack(Vector3 v) { return detail::ValueTraits<Vector3>::Pack(v); }

@@ -206,19 +206,19 @@ class Sequence : public Tween {
 void Init();
 
 namespace detail {
-Tween CreateTweener(TweenerSpec&& spec);
+Tween CreateTweener(TweenerSetup&& setup);
 
-// The spec of a property of target reached through getter(Obj&) and setter(Obj&, T).
+// The setup of a property of target reached through getter(Obj&) and setter(Obj&, T).
 template <class T, class Obj, class Getter, class Setter>
-TweenerSpec BoundSpec(Obj& target, Getter getter, Setter setter, const T& end, float duration) {
-  TweenerSpec spec;
-  spec.kind = ValueTraits<T>::kind;
-  spec.get = [getter](Object* o, Value& out) { out = ValueTraits<T>::Pack(std::invoke(getter, static_cast<Obj&>(*o))); };
-  spec.set = [setter](Object* o, const Value& in) { std::invoke(setter, static_cast<Obj&>(*o), ValueTraits<T>::Unpack(in)); };
-  spec.end = ValueTraits<T>::Pack(end);
-  spec.duration = duration;
-  spec.target = &target;
-  return spec;
+TweenerSetup BoundSpec(Obj& target, Getter getter, Setter setter, const T& end, float duration) {
+  TweenerSetup setup;
+  setup.kind = ValueTraits<T>::kind;
+  setup.get = [getter](Object* o, Value& out) { out = ValueTraits<T>::Pack(std::invoke(getter, static_cast<Obj&>(*o))); };
+  setup.set = [setter](Object* o, const Value& in) { std::invoke(setter, static_cast<Obj&>(*o), ValueTraits<T>::Unpack(in)); };
+  setup.end = ValueTraits<T>::Pack(end);
+  setup.duration = duration;
+  setup.target = &target;
+  return setup;
 }
 }  // namespace detail
 
@@ -230,13 +230,13 @@ TweenerSpec BoundSpec(Obj& target, Getter getter, Setter setter, const T& end, f
 template <class Getter, class Setter, class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
   requires detail::Tweenable<T> && std::is_invocable_v<Setter&, T>
 Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, float duration) {
-  detail::TweenerSpec spec;
-  spec.kind = detail::ValueTraits<T>::kind;
-  spec.get = [getter](Object*, detail::Value& out) mutable { out = detail::ValueTraits<T>::Pack(getter()); };
-  spec.set = [setter](Object*, const detail::Value& in) mutable { setter(detail::ValueTraits<T>::Unpack(in)); };
-  spec.end = detail::ValueTraits<T>::Pack(end);
-  spec.duration = duration;
-  return detail::CreateTweener(std::move(spec));
+  detail::TweenerSetup setup;
+  setup.kind = detail::ValueTraits<T>::kind;
+  setup.get = [getter](Object*, detail::Value& out) mutable { out = detail::ValueTraits<T>::Pack(getter()); };
+  setup.set = [setter](Object*, const detail::Value& in) mutable { setter(detail::ValueTraits<T>::Unpack(in)); };
+  setup.end = detail::ValueTraits<T>::Pack(end);
+  setup.duration = duration;
+  return detail::CreateTweener(std::move(setup));
 }
 
 // A property of target reached through getter(Obj&) -> T and setter(Obj&, T): member
@@ -256,14 +256,14 @@ Tween To(Obj& target, Getter getter, Setter setter, std::type_identity_t<T> end,
 template <class T, class OnStep>
   requires detail::Tweenable<T> && std::is_invocable_v<OnStep&, T>
 Tween FromTo(T from, std::type_identity_t<T> to, float duration, OnStep onStep) {
-  detail::TweenerSpec spec;
-  spec.kind = detail::ValueTraits<T>::kind;
-  spec.set = [onStep](Object*, const detail::Value& in) mutable { onStep(detail::ValueTraits<T>::Unpack(in)); };
-  spec.hasFrom = true;
-  spec.from = detail::ValueTraits<T>::Pack(from);
-  spec.end = detail::ValueTraits<T>::Pack(to);
-  spec.duration = duration;
-  return detail::CreateTweener(std::move(spec));
+  detail::TweenerSetup setup;
+  setup.kind = detail::ValueTraits<T>::kind;
+  setup.set = [onStep](Object*, const detail::Value& in) mutable { onStep(detail::ValueTraits<T>::Unpack(in)); };
+  setup.hasFrom = true;
+  setup.from = detail::ValueTraits<T>::Pack(from);
+  setup.end = detail::ValueTraits<T>::Pack(to);
+  setup.duration = duration;
+  return detail::CreateTweener(std::move(setup));
 }
 
 // Punches a float, Vector2 or Vector3 property of target (as To above): it swings out from
@@ -275,11 +275,11 @@ template <class Obj, class Getter, class Setter, class T = std::remove_cvref_t<s
            (std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>)
 Tween Punch(Obj& target, Getter getter, Setter setter, std::type_identity_t<T> strength, float duration,
             int vibrato = 10, float elasticity = 1) {
-  detail::TweenerSpec spec = detail::BoundSpec<T>(target, std::move(getter), std::move(setter), strength, duration);
-  spec.shape = detail::Shape::Punch;
-  spec.vibrato = vibrato;
-  spec.elasticity = elasticity;
-  return detail::CreateTweener(std::move(spec));
+  detail::TweenerSetup setup = detail::BoundSpec<T>(target, std::move(getter), std::move(setter), strength, duration);
+  setup.shape = detail::Shape::Punch;
+  setup.vibrato = vibrato;
+  setup.elasticity = elasticity;
+  return detail::CreateTweener(std::move(setup));
 }
 
 // Only the alpha of a Color property of target goes to `alpha`; its r, g, b are left as
@@ -289,10 +289,10 @@ template <class Obj, class Getter, class Setter>
            std::is_same_v<std::remove_cvref_t<std::invoke_result_t<Getter&, Obj&>>, Color> &&
            std::is_invocable_v<Setter&, Obj&, Color>
 Tween FadeTo(Obj& target, Getter getter, Setter setter, float alpha, float duration) {
-  detail::TweenerSpec spec =
+  detail::TweenerSetup setup =
       detail::BoundSpec<Color>(target, std::move(getter), std::move(setter), Color(0, 0, 0, alpha), duration);
-  spec.shape = detail::Shape::AlphaOnly;
-  return detail::CreateTweener(std::move(spec));
+  setup.shape = detail::Shape::AlphaOnly;
+  return detail::CreateTweener(std::move(setup));
 }
 
 // --- Transform shortcuts (their target is the transform) ------------------------------

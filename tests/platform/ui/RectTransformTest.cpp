@@ -13,7 +13,7 @@ class RectTransformTest : public UiTest {};
 
 struct PlacementCase {
   const char* name;
-  RectSpec spec;
+  RectSpec setup;
   Vector2 worldMin, worldMax;  // screen pixels of the rect's corners
 };
 
@@ -28,14 +28,14 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectOnTheScreen) {
   };
   Canvas& canvas = MakeCanvas();
   for (const auto& c : cases) {
-    RectTransform& rt = MakeRect(canvas.transform(), c.name, c.spec);
+    RectTransform& rt = MakeRect(canvas.transform(), c.name, c.setup);
     Vector3 corners[4];
     rt.GetWorldCorners(corners);
     EXPECT_TRUE(Near({corners[0].x, corners[0].y}, c.worldMin)) << c.name;
     EXPECT_TRUE(Near({corners[2].x, corners[2].y}, c.worldMax)) << c.name;
     EXPECT_TRUE(Near(rt.rect().size(), c.worldMax - c.worldMin)) << c.name;
     // The Transform sits at the pivot.
-    const Vector2 pivotPoint = c.worldMin + (c.worldMax - c.worldMin) * c.spec.pivot;
+    const Vector2 pivotPoint = c.worldMin + (c.worldMax - c.worldMin) * c.setup.pivot;
     EXPECT_TRUE(Near({rt.transform().position().x, rt.transform().position().y}, pivotPoint)) << c.name;
   }
 }

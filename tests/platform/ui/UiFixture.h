@@ -44,19 +44,19 @@ class UiTest : public EngineTest {
     return c;
   }
 
-  RectTransform& MakeRect(Transform& parent, const std::string& name, const RectSpec& spec = {}) {
+  RectTransform& MakeRect(Transform& parent, const std::string& name, const RectSpec& setup = {}) {
     GameObject& go = GameObject::Create(name, &parent);
     RectTransform& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors(spec.anchorMin, spec.anchorMax);
-    rt.SetPivot(spec.pivot);
-    rt.SetSizeDelta(spec.sizeDelta);
-    rt.SetAnchoredPosition(spec.anchoredPosition);
+    rt.SetAnchors(setup.anchorMin, setup.anchorMax);
+    rt.SetPivot(setup.pivot);
+    rt.SetSizeDelta(setup.sizeDelta);
+    rt.SetAnchoredPosition(setup.anchoredPosition);
     return rt;
   }
 
   template <class T>
-  T& MakeUi(Transform& parent, const std::string& name, const RectSpec& spec = {}) {
-    return MakeRect(parent, name, spec).gameObject().template AddComponent<T>();
+  T& MakeUi(Transform& parent, const std::string& name, const RectSpec& setup = {}) {
+    return MakeRect(parent, name, setup).gameObject().template AddComponent<T>();
   }
 
   ui::UiSystem& ui() { return ui::UiSystem::Get(); }

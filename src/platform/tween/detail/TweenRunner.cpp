@@ -121,26 +121,26 @@ int TweenRunner::ActiveCount() const {
 
 // --- creation -------------------------------------------------------------------------
 
-Tween TweenRunner::CreateTweener(detail::TweenerSpec&& spec) {
+Tween TweenRunner::CreateTweener(detail::TweenerSetup&& setup) {
   const uint32_t index = Allocate(NodeKind::Tweener);
   Node& n = At(index);
-  n.valueKind = spec.kind;
-  n.shape = spec.shape;
-  n.builtin = spec.builtin;
-  n.x->get = std::move(spec.get);
-  n.set = std::move(spec.set);
-  n.input = spec.end;
-  if (spec.hasFrom) {
+  n.valueKind = setup.kind;
+  n.shape = setup.shape;
+  n.builtin = setup.builtin;
+  n.x->get = std::move(setup.get);
+  n.set = std::move(setup.set);
+  n.input = setup.end;
+  if (setup.hasFrom) {
     n.initialized = false;
-    n.start = spec.from;
+    n.start = setup.from;
     n.x->get = nullptr;  // the start is fixed: nothing to read
   }
-  n.duration = std::max(0.0f, spec.duration);
-  if (spec.target != nullptr) n.target = spec.target->handle();
-  if (spec.shape == detail::Shape::Punch) {
+  n.duration = std::max(0.0f, setup.duration);
+  if (setup.target != nullptr) n.target = setup.target->handle();
+  if (setup.shape == detail::Shape::Punch) {
     n.ease = Ease::Linear;
-    n.vibrato = std::max(1, spec.vibrato);
-    n.elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
+    n.vibrato = std::max(1, setup.vibrato);
+    n.elasticity = std::clamp(setup.elasticity, 0.0f, 1.0f);
   }
   return Tween(index, n.serial);
 }

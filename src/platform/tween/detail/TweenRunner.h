@@ -139,7 +139,7 @@ class TweenRunner final : public EngineSystem {
 
   // --- used by the handles ---
   detail::Node* Resolve(const Tween& t);
-  Tween CreateTweener(detail::TweenerSpec&& spec);
+  Tween CreateTweener(detail::TweenerSetup&& setup);
   Tween CreateCall(float delay, std::function<void()> fn, bool ignoreTimeScale);
   Sequence CreateSequence();
 

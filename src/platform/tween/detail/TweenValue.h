@@ -93,7 +93,7 @@ enum class Builtin : uint8_t { None, Position, LocalPosition, LocalScale, Rotati
 
 // What a new value tween animates. The start value is read through get when the tween
 // begins to play (after its delay), unless hasFrom fixes it.
-struct TweenerSpec {
+struct TweenerSetup {
   ValueKind kind = ValueKind::Float;
   Shape shape = Shape::To;
   Builtin builtin = Builtin::None;  // not None: target is that Transform; get, set unused
