@@ -41,8 +41,10 @@ struct PowerDistance {
   float power, distance;
 };
 constexpr PowerDistance kThrowTable[] = {
-    {0.05f, 1.2f}, {0.1f, 1.9f}, {0.15f, 2.5f}, {0.2f, 3.0f}, {0.3f, 4.6f},
-    {0.4f, 5.9f},  {0.5f, 7.0f}, {0.6f, 8.2f},  {0.7f, 9.3f}, {0.8f, 10.4f},
+    {0.075f, 0.83f}, {0.125f, 1.33f}, {0.175f, 2.10f}, {0.225f, 3.48f}, {0.275f, 4.00f},
+    {0.325f, 4.59f}, {0.375f, 5.21f}, {0.425f, 5.66f}, {0.475f, 6.71f}, {0.525f, 7.19f},
+    {0.575f, 7.79f}, {0.625f, 8.25f}, {0.675f, 8.82f}, {0.725f, 9.08f}, {0.775f, 9.65f},
+    {0.825f, 10.10f},
 };
 
 float PowerForDistance(float distance) {
