@@ -130,13 +130,23 @@ TEST(AutoplayTest, TheSameSeedPlaysTheSameMatches) {
   EXPECT_NE(a.process.out.find("match 3 (seed 9, level "), std::string::npos) << a.process.out;
 }
 
-TEST(AutoplayTest, AWinRaisesTheLevelOfTheNextMatch) {
-  const PlayedRun run = PlayMatches(7, 3);
-  ASSERT_TRUE(run.report.is_object()) << run.process.err;
-  const json& matches = run.report["matches"];
-  for (size_t i = 1; i < matches.size(); ++i) {
-    const int expected = matches[i - 1]["level"].get<int>() + (matches[i - 1]["outcome"] == "won" ? 1 : 0);
-    EXPECT_EQ(matches[i]["level"].get<int>(), expected) << "match " << i + 1;
+TEST(AutoplayTest, AWinRaisesTheLevelOfTheNextMatchAndPaysItsWealthOnce) {
+  // Seeds whose runs hold wins and a match that is not won.
+  for (const uint32_t seed : {7u, 31u}) {
+    const PlayedRun run = PlayMatches(seed, 6);
+    ASSERT_TRUE(run.report.is_object()) << run.process.err;
+    const json& matches = run.report["matches"];
+    int64_t balance = 1000;  // a new player's balance
+    for (size_t i = 0; i < matches.size(); ++i) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", match " + std::to_string(i + 1));
+      const bool won = matches[i]["outcome"] == "won";
+      if (i > 0) {
+        const int expected = matches[i - 1]["level"].get<int>() + (matches[i - 1]["outcome"] == "won" ? 1 : 0);
+        EXPECT_EQ(matches[i]["level"].get<int>(), expected);
+      }
+      if (won) balance += matches[i]["playerWealth"].get<int>();
+      EXPECT_EQ(matches[i]["balance"].get<int64_t>(), balance) << "only a win pays, and it pays the wealth";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 
+#include "economy/currency/CurrencyController.h"
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
 #include "match/controller/CanThrowGameManager.h"
@@ -366,6 +367,7 @@ void MatchBot::Finish() {
     _record.playerThrows = gm->playerThrowCount();
     _record.enemyThrows = gm->enemyThrowCount();
   }
+  if (CurrencyController* bank = CurrencyController::Instance()) _record.balance = bank->CurrentMoney();
 }
 
 void AppendInts(std::ostringstream& out, const std::vector<int32_t>& values) {
@@ -407,7 +409,7 @@ std::string AutoplayReport::ToJson() const {
     AppendInts(out, m.wonByPlayer);
     out << ", \"wonByEnemy\": ";
     AppendInts(out, m.wonByEnemy);
-    out << ", \"frames\": " << m.frames << '}';
+    out << ", \"frames\": " << m.frames << ", \"balance\": " << m.balance << '}';
   }
   char wall[32];
   std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);

@@ -44,6 +44,9 @@ struct AutoplayMatch {
   int32_t playerThrows = 0, enemyThrows = 0, maxThrowCount = 0;
   std::vector<int32_t> placed, wonByPlayer, wonByEnemy;
   int64_t frames = 0;
+  // The player's stored balance when the match ended (after a win's payout); -1 without a
+  // CurrencyController in the scene.
+  int64_t balance = -1;
 };
 
 struct AutoplayReport {

@@ -3,6 +3,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/render/Camera.h"
 
 namespace cantoss::camera {
 
@@ -76,6 +77,13 @@ void CameraBrain::UpdateBrain(float deltaTime) {
   transform().SetPositionAndRotation(_output.position, _output.rotation);
   CameraRig& rig = CameraRig::Main();
   if (rig.boundTransform() == &transform()) rig.SetLens(_output.lens);
+  // The picture is drawn through the object's Camera: it must see through the same lens as
+  // the rig that touch input casts its rays through.
+  if (Camera* drawn = gameObject().GetComponent<Camera>()) {
+    drawn->fieldOfView = _output.lens.fieldOfView;
+    drawn->nearClipPlane = _output.lens.nearClipPlane;
+    drawn->farClipPlane = _output.lens.farClipPlane;
+  }
 
   if (switched) onCameraActivated.Invoke(wanted);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/render/Screen.h"
 
 namespace cantoss::camera {
 
@@ -101,7 +102,7 @@ CameraRig& CameraRig::Main() { return Engine::Current().GetSystem<CameraRig>(); 
 
 CameraView CameraRig::view() const {
   const CameraState s = state();
-  return {s.position, s.rotation, s.lens, _screenSize};
+  return {s.position, s.rotation, s.lens, screenSize()};
 }
 
 Transform* CameraRig::Bound() const {
@@ -149,8 +150,15 @@ void CameraRig::SetLens(const Lens& lens) {
 
 void CameraRig::SetFieldOfView(float degrees) { _lens.fieldOfView = SafeFieldOfView(degrees); }
 
+Vector2 CameraRig::screenSize() const {
+  if (_screenSizePinned) return _screenSize;
+  const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  return {w >= 1.0f ? w : 1.0f, h >= 1.0f ? h : 1.0f};
+}
+
 void CameraRig::SetScreenSize(float width, float height) {
   _screenSize = {width >= 1.0f ? width : 1.0f, height >= 1.0f ? height : 1.0f};
+  _screenSizePinned = true;
 }
 
 CANTOSS_TYPE(Lens) {

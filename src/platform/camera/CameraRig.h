@@ -17,8 +17,9 @@
 // (looked for at most once a frame), so a scene without virtual cameras still sees through
 // its authored camera.
 //
-// The screen size defaults to the headless phone screen, 1080 x 1920; the window host sets
-// the drawable size when the window opens and on every resize.
+// The screen size is the render module's Screen (the window's drawable size, or the headless
+// phone screen of 1080 x 1920), read live so that rays cast from pointer positions go where
+// the picture shows; SetScreenSize pins another size (tests).
 #include <cstdint>
 
 #include "platform/engine/EngineSystem.h"
@@ -105,8 +106,8 @@ class CameraRig final : public EngineSystem {
   void SetLens(const Lens& lens);
   void SetFieldOfView(float degrees);
 
-  Vector2 screenSize() const { return _screenSize; }
-  // Pixels; a size below one pixel (a minimised window) counts as one.
+  Vector2 screenSize() const;
+  // Pins the size, pixels; a size below one pixel (a minimised window) counts as one.
   void SetScreenSize(float width, float height);
 
   Vector3 WorldToScreenPoint(Vector3 world) const { return view().WorldToScreenPoint(world); }
@@ -121,6 +122,7 @@ class CameraRig final : public EngineSystem {
   mutable Quaternion _rotation;
   Lens _lens;
   Vector2 _screenSize{kHeadlessScreenWidth, kHeadlessScreenHeight};
+  bool _screenSizePinned = false;
 };
 
 }  // namespace cantoss::camera

@@ -8,6 +8,7 @@
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace cantoss::camera {
@@ -243,6 +244,20 @@ TEST_F(CameraBrainTest, ADestroyedLiveCameraHandsOverWithoutAJump) {
   engine().Step();
   EXPECT_TRUE(brain.isBlending());
   EXPECT_NEAR(MainPosition().x, 10.0f, 0.2f);
+}
+
+// The picture and the rays of touch input must see through one lens: a drawn Camera on the
+// brain's object takes the live camera's lens, blends included.
+TEST_F(CameraBrainTest, TheDrawnCameraSeesThroughTheLiveLens) {
+  CameraBrain& brain = MakeBrain(BlendStyle::Cut);
+  auto& drawn = brain.gameObject().AddComponent<Camera>();
+  VirtualCamera& cam = MakeCamera("cam", 10, {0, 1, 0});
+  cam.lens = {40.0f, 0.1f, 200.0f};
+  engine().Step();
+  EXPECT_FLOAT_EQ(drawn.fieldOfView, 40.0f);
+  EXPECT_FLOAT_EQ(drawn.nearClipPlane, 0.1f);
+  EXPECT_FLOAT_EQ(drawn.farClipPlane, 200.0f);
+  EXPECT_FLOAT_EQ(CameraRig::Main().lens().fieldOfView, drawn.fieldOfView);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraRig.h"
+#include "platform/render/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace cantoss::camera {
@@ -137,9 +138,22 @@ TEST_F(CameraRigTest, WithNothingBoundTheTaggedMainCameraIsUsed) {
   EXPECT_EQ(CameraRig::Main().state().position, Vector3(4, 5, 6));
 }
 
-TEST_F(CameraRigTest, ScreenSizeBelowOnePixelCountsAsOne) {
+// A pointer's pixels in a window are the window's: a rig on the headless size would cast the
+// rays of a 540 x 960 window at the wrong places.
+TEST_F(CameraRigTest, FollowsTheScreenUntilASizeIsPinned) {
   CameraRig& rig = CameraRig::Main();
   EXPECT_EQ(rig.screenSize(), Vector2(1080, 1920));
+  Screen::SetSize(540, 960);
+  EXPECT_EQ(rig.view().screenSize, Vector2(540, 960));
+  const Vector3 centre = rig.WorldToScreenPoint(rig.state().position + Vector3(0, 0, 5));
+  EXPECT_NEAR(centre.x, 270, 1e-3);
+  EXPECT_NEAR(centre.y, 480, 1e-3);
+  Screen::Reset();
+  EXPECT_EQ(rig.screenSize(), Vector2(1080, 1920));
+}
+
+TEST_F(CameraRigTest, ScreenSizeBelowOnePixelCountsAsOne) {
+  CameraRig& rig = CameraRig::Main();
   rig.SetScreenSize(0, -5);
   EXPECT_EQ(rig.screenSize(), Vector2(1, 1));
   rig.SetScreenSize(720, 1280);
