@@ -1,4 +1,5 @@
-// The start scene as shipped: its balance label, music, sound button and press feedback.
+// The start and match scenes as shipped: their balance label, music, sound button and press
+// feedback.
 #include <filesystem>
 
 #include "CurrencyFixture.h"
@@ -12,7 +13,12 @@
 namespace cantoss {
 namespace {
 
-class StartSceneMoneyTest : public CurrencyTest {
+struct SceneMoney {
+  const char* scene;
+  const char* balanceLabel;  // the object with the balance's TextLabel
+};
+
+class SceneMoneyTest : public CurrencyTest, public ::testing::WithParamInterface<SceneMoney> {
  protected:
   void SetUp() override {
     CurrencyTest::SetUp();
@@ -22,23 +28,23 @@ class StartSceneMoneyTest : public CurrencyTest {
     CurrencyTest::TearDown();
     PlayerData::Reset();
   }
-  void LoadStart() {
-    ASSERT_EQ(engine().LoadSceneNow("start"), "");
+  void LoadScene() {
+    ASSERT_EQ(engine().LoadSceneNow(GetParam().scene), "");
     engine().StepFrames(2);
   }
-  std::string balance() { return engine().Find("Balance")->GetComponent<TextLabel>()->text; }
+  std::string balance() { return engine().Find(GetParam().balanceLabel)->GetComponent<TextLabel>()->text; }
 };
 
-TEST_F(StartSceneMoneyTest, TheBalanceLabelShowsAndFollowsTheStoredBalance) {
+TEST_P(SceneMoneyTest, TheBalanceLabelShowsAndFollowsTheStoredBalance) {
   Settings::SetInt("Money", 15678);
-  LoadStart();
+  LoadScene();
   EXPECT_EQ(balance(), "$16K");
   CurrencyController::Instance()->Substract(15678);
   EXPECT_EQ(balance(), "$0");
 }
 
-TEST_F(StartSceneMoneyTest, MusicPlaysAndTheSoundButtonMutesWithATap) {
-  LoadStart();
+TEST_P(SceneMoneyTest, MusicPlaysAndTheSoundButtonMutesWithATap) {
+  LoadScene();
   SoundManager* sound = SoundManager::Instance();
   ASSERT_NE(sound, nullptr);
   auto music = sound->loopAudioSourceDictionary.find("MusicGamePlay");
@@ -55,10 +61,14 @@ TEST_F(StartSceneMoneyTest, MusicPlaysAndTheSoundButtonMutesWithATap) {
   // Next start: muted from the first frame.
   PlayerData::Reset();
   AudioListener::SetVolume(1.0f);
-  LoadStart();
+  LoadScene();
   EXPECT_FALSE(SoundManager::Instance()->isSoundOn);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneMoneyTest,
+                         ::testing::Values(SceneMoney{"start", "Balance"}, SceneMoney{"match", "BalanceText"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace cantoss
