@@ -94,6 +94,7 @@ struct ThrowRecord {
   float power = -1.0f;   // the bot's chosen power (player throws)
   bool stopped = false, fellOff = false;
   Vector3 restedAt;
+  int64_t releaseFrame = 0, endFrame = -1;  // the can's roll, in frames of 1/60 s
   std::vector<int32_t> won;
 };
 
@@ -180,19 +181,24 @@ bool MatchBot::Connect(std::string& error) {
       _throw.targetTape = _aimTape;
       _throw.power = _aimPower;
     }
+    _throw.releaseFrame = _record.frames;
     _throwPending = true;
     _pullQueued = false;
   });
   gm->startingThrowable->onCanStop.AddListener([this] {
     if (!_throwPending) return;
     _throw.stopped = true;
+    _throw.endFrame = _record.frames;
     if (CanThrowGameManager* m = _gm.get()) {
       if (Throwable* can = m->startingThrowable.get()) _throw.restedAt = can->transform().position();
     }
   });
   if (ThrowableReviveSpot* spot = gm->reviveSpot.get()) {
     spot->OnRevive.AddListener([this] {
-      if (_throwPending && !_throw.stopped) _throw.fellOff = true;
+      if (_throwPending && !_throw.stopped) {
+        _throw.fellOff = true;
+        _throw.endFrame = _record.frames;
+      }
     });
   }
   gm->onGameCompleteWon.AddListener([this] { _record.outcome = "won"; });
@@ -343,10 +349,11 @@ void MatchBot::FlushThrow() {
   int32_t won = 0;
   for (int32_t v : _throw.won) won += v;
   char where[96];
+  const double seconds = static_cast<double>(_throw.endFrame - _throw.releaseFrame) / 60.0;
   if (_throw.fellOff) {
-    std::snprintf(where, sizeof where, "fell off the table");
+    std::snprintf(where, sizeof where, "fell off the table after %.1f s", seconds);
   } else if (_throw.stopped) {
-    std::snprintf(where, sizeof where, "rested at z %.2f", static_cast<double>(_throw.restedAt.z));
+    std::snprintf(where, sizeof where, "rested at z %.2f after %.1f s", static_cast<double>(_throw.restedAt.z), seconds);
   } else {
     std::snprintf(where, sizeof where, "was put back");
   }
