@@ -6,6 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/particles/ParticleCodecs.h"
+#include "platform/particles/ParticleRenderSystem.h"
+#include "platform/ui/Sprite.h"
 
 namespace cantoss::particles {
 
@@ -216,6 +218,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+  ParticleRenderSystem::Get().Add(*this);
   if (playOnAwake) PlaySelf();
 }
 
@@ -225,6 +228,9 @@ void ParticleSystem::OnDisable() {
   _playing = false;
   _emitting = false;
   _endPending = false;
+  if (Engine* e = Engine::TryCurrent()) {
+    if (auto* drawer = e->FindSystem<ParticleRenderSystem>()) drawer->Remove(*this);
+  }
 }
 
 void ParticleSystem::Update() {
@@ -264,6 +270,7 @@ CANTOSS_TYPE(ParticleSystem) {
   t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
   t.Field("rateOverTime", &ParticleSystem::rateOverTime);
   t.Field("bursts", &ParticleSystem::bursts);
+  t.Field("sprite", &ParticleSystem::sprite);
   t.Field("shape", &ParticleSystem::shape);
   t.Field("shapeRadius", &ParticleSystem::shapeRadius);
   t.Field("shapeAngle", &ParticleSystem::shapeAngle);

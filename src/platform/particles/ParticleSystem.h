@@ -1,7 +1,8 @@
 #pragma once
-// ParticleSystem: a simple CPU particle effect. The renderer draws its live particles as
-// camera-facing billboards (particles() and WorldPosition()); this component only
-// simulates them.
+// ParticleSystem: a simple CPU particle effect. This component only simulates its
+// particles; ParticleRenderSystem draws the live ones each frame (camera-facing billboards
+// in the world, or screen quads when the object is under a UI Canvas) with `sprite`, or a
+// soft round dot when it has none.
 //
 // A play runs in cycles of `duration` seconds: over each cycle the system emits
 // `rateOverTime` particles per second and the bursts at their times; a looping system
@@ -29,6 +30,10 @@
 #include "platform/engine/Event.h"
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleTypes.h"
+
+namespace cantoss {
+class Sprite;  // platform/ui/Sprite.h
+}
 
 namespace cantoss::particles {
 
@@ -59,6 +64,11 @@ class ParticleSystem : public Component {
   bool emissionEnabled = true;
   float rateOverTime = 10.0f;  // particles per second while emitting
   std::vector<Burst> bursts;
+
+  // --- look ---
+  // The picture of each particle, tinted by its colour; empty: a soft white dot. Scene
+  // data names a sprite of the UI atlas ("coin") or of another atlas ("path.json#name").
+  Ref<Sprite> sprite;
 
   // --- shape ---
   EmitterShape shape = EmitterShape::Cone;
