@@ -456,6 +456,8 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
       }
       bot.Finish();
       if (stopped && !bot.ended()) break;  // cut short by the host: not a failed match
+      for (int f = 0; bot.ended() && f < settings.framesAfterEnd && step(); ++f) {
+      }
       if (!bot.ended()) why = "no outcome after " + std::to_string(settings.frameCap) + " frames";
     }
     if (!why.empty()) {

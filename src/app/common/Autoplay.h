@@ -30,6 +30,10 @@ struct AutoplaySettings {
   std::string scene = "match";
   std::string reportPath;  // "" writes no report
   bool printLines = true;  // one line per throw and per match on stdout
+  // Frames the scene runs on after a match's outcome before the next match loads, so that a
+  // watcher sees the result, the payout and its coins (the window); not counted in the
+  // match's frames. Under the scene's own end delay, or the scene reloads itself first.
+  int framesAfterEnd = 0;
   // Runs one frame; false ends the whole run (the window closed, the frame budget is spent).
   // Empty: Engine::Step on the virtual clock.
   std::function<bool()> stepFrame;

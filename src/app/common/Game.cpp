@@ -54,6 +54,8 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
   int ran = 0;
   bool screenshotFailed = false;
   if (window != nullptr) {
+    // The result shows for two and a half seconds of the scene's three.
+    settings.framesAfterEnd = 150;
     settings.stepFrame = [&] {
       if (Application::quitRequested() || (o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
       engine.Step();
