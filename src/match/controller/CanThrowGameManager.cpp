@@ -220,6 +220,22 @@ void CanThrowGameManager::RetryPlayerThrow() {
   ThrowableReviveSpot* spot = reviveSpot.get();
   Throwable* can = startingThrowable.get();
   if (spot != nullptr && can != nullptr) spot->ResetPosition(*can);
+  // Put back while it rolls, the can would wait for a stop that never comes and the match
+  // would hang there. So a throw still in flight is taken back whole: the launcher holds
+  // the can again, the throw no longer counts, and the player aims anew. Once the can has
+  // stopped, its prize is paid and the reset after the wait ends the turn as usual.
+  if (!_isCanRolling) return;
+  _isCanRolling = false;
+  _playerThrowCount = Sub(_playerThrowCount, 1);
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get(); window != nullptr && window->PlayerGameHud) {
+    window->PlayerGameHud->DisableCanThrowImage(_playerThrowCount);
+  }
+  if (CanArrowThrower* t = thrower.get()) t->ProvideCan(_currentThrowable.get());
+  for (const Ref<TapeBump>& ref : tapes) {
+    if (TapeBump* tape = ref.get()) tape->ResetEntries();
+  }
+  ResetFollowCamera();
+  SetObjectActive(SelectArrowByFinger.get(), true);
 }
 
 // --- turns -------------------------------------------------------------------------

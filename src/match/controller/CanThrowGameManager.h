@@ -96,7 +96,8 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   void DisplaySetupCamera();
   void DisplayGameplayCamera();
   void DisplayWaitingCamera();
-  // The retry button: the can back at its start point, during the player's turn only.
+  // The retry button: the can back at its start point, during the player's turn only; a
+  // throw still rolling is taken back, to be thrown again.
   void RetryPlayerThrow();
   void DisplayPlayerHud();
   void DisplayEnemyHud();

@@ -270,6 +270,35 @@ TEST_F(ControllerTest, RetryPutsTheCanBackDuringThePlayersTurnOnly) {
   }
 }
 
+// Retrying while the can still rolls must not leave the match waiting for a stop that a
+// can put back never makes: the throw is taken back and the player throws again.
+TEST_F(ControllerTest, RetryWhileTheCanRollsTakesTheThrowBackAndTheTurnGoesOn) {
+  LoadMatch();
+  Place(0, "duck");
+  game->SetIsPlayerTurn(true);
+  game->SelectArrowByFinger->gameObject().SetActive(false);
+  can->transform().SetPosition(kOnPlainTable);
+  thrower->ThrowInRandomArcDirection();
+  ASSERT_TRUE(game->IsCanRolling());
+  ASSERT_EQ(game->playerThrowCount(), 1);
+  engine().StepFrames(5);  // in flight, before any stop test
+
+  game->RetryPlayerThrow();
+  EXPECT_LT(Distance(can->transform().position(), kCanStart), 1e-4f);
+  EXPECT_FALSE(game->IsCanRolling());
+  EXPECT_TRUE(thrower->IsProvided()) << "the launcher holds the can again";
+  EXPECT_EQ(game->playerThrowCount(), 0);
+  EXPECT_TRUE(Lit(window->PlayerGameHud.get()).empty());
+  EXPECT_TRUE(game->SelectArrowByFinger->gameObject().activeSelf()) << "the player may aim again";
+  EXPECT_FALSE(game->ShouldTransitionToNextTurn());
+
+  // The throw made again ends the turn as any throw does, and pays once.
+  ThrowTo(InTape(0));
+  ASSERT_TRUE(WaitForReset());
+  EXPECT_EQ(game->playerThrowCount(), 1);
+  EXPECT_EQ(game->playerWealth(), 10);
+}
+
 // --- the HUD --------------------------------------------------------------------------
 
 TEST_F(ControllerTest, TheThrownCanImageIsTheCountBeforeTheThrowAndExtraThrowsLightNothing) {
