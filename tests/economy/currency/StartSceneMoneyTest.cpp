@@ -3,7 +3,12 @@
 #include <filesystem>
 
 #include "CurrencyFixture.h"
+#include <functional>
+
 #include "economy/save/PlayerData.h"
+#include "match/can/Throwable.h"
+#include "match/launcher/CanArrowThrower.h"
+#include "match/rewards/RewardsTable.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
@@ -64,6 +69,36 @@ TEST_P(SceneMoneyTest, MusicPlaysAndTheSoundButtonMutesWithATap) {
   LoadScene();
   EXPECT_FALSE(SoundManager::Instance()->isSoundOn);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+}
+
+// The match's designer wiring: the throw, the can coming to rest and the prizes landing on a
+// side's table each play their sound on the sound manager.
+TEST_F(CurrencyTest, TheMatchScenesMomentsPlayTheirSounds) {
+  ASSERT_EQ(engine().LoadSceneNow("match"), "");
+  engine().StepFrames(2);
+  SoundManager* sound = SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  auto* launcher = engine().Find("Launcher")->GetComponent<CanArrowThrower>();
+  auto* can = engine().Find("Can")->GetComponent<Throwable>();
+  auto* table = engine().Find("YOU Rewards Table")->GetComponent<RewardsTable>();
+  ASSERT_TRUE(launcher != nullptr && can != nullptr && table != nullptr);
+  struct Moment {
+    const char* what;
+    std::function<void()> happen;
+    const char* sound;
+  };
+  const Moment moments[] = {
+      {"a throw", [&] { launcher->onRelease.Invoke(); }, "Throw"},
+      {"the can at rest", [&] { can->onCanStop.Invoke(); }, "Hit"},
+      {"prizes landed", [&] { table->OnRewardsDropComplete.Invoke(); }, "Land"},
+  };
+  for (const Moment& m : moments) {
+    sound->audioSource->clip = Ref<AudioClip>();
+    m.happen();
+    auto clip = sound->soundDictionary.find(m.sound);
+    ASSERT_NE(clip, sound->soundDictionary.end()) << m.sound;
+    EXPECT_EQ(sound->audioSource->clip.get(), clip->second.get()) << m.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SceneMoneyTest,
