@@ -1,10 +1,9 @@
 // The start and match scenes as shipped: their balance label, music, sound button and press
-// feedback.
+// feedback, and the match's sounds.
 #include <filesystem>
-
-#include "CurrencyFixture.h"
 #include <functional>
 
+#include "CurrencyFixture.h"
 #include "economy/save/PlayerData.h"
 #include "match/can/Throwable.h"
 #include "match/launcher/CanArrowThrower.h"
