@@ -9,29 +9,18 @@
 set -euo pipefail
 
 build="${1:-build/release}"
-ours="$build/bench/bench_physics3d_can_scene"
-base="$build/bench/bench_physics3d_bullet_baseline"
-for exe in "$ours" "$base"; do
-  if [[ ! -x "$exe" ]]; then
-    echo "missing $exe: build the targets bench_physics3d_can_scene and bench_physics3d_bullet_baseline" >&2
-    exit 2
-  fi
-done
-command -v valgrind > /dev/null || { echo "valgrind is not installed" >&2; exit 2; }
-
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/callgrind.sh"
+require_benchmarks bench_physics3d_can_scene bench_physics3d_bullet_baseline
+ours="$build/bench/bench_physics3d_can_scene"
+base="$build/bench/bench_physics3d_bullet_baseline"
 
 # Prints "<instructions> <frames>" for one benchmark.
 measure() {
-  local exe="$1" name="$2"
-  valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=*MeasuredRound*" \
-    --callgrind-out-file="$tmp/$name.out" "$exe" --session > "$tmp/$name.txt" 2> "$tmp/$name.log" ||
-    { cat "$tmp/$name.log" >&2; exit 1; }
-  local ir frames
-  ir="$(grep -E '^(summary|totals):' "$tmp/$name.out" | head -1 | awk '{print $2}')"
-  frames="$(awk '{for (i = 1; i < NF; ++i) if ($i == "frames") print $(i + 1)}' "$tmp/$name.txt")"
-  echo "$ir $frames"
+  local ir
+  ir="$(collect "$1" MeasuredRound "$2")"
+  echo "$ir $(field "$tmp/$2.txt" frames)"
 }
 
 read -r ours_ir ours_frames < <(measure "$ours" ours)

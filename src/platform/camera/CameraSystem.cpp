@@ -16,20 +16,28 @@ void CameraSystem::UpdateCameras(float deltaTime, float unscaledDeltaTime) {
   std::erase_if(_active, [](const Entry& e) { return !e.camera; });
   std::erase_if(_brains, [](const Ref<CameraBrain>& b) { return !b; });
   const float aspect = CameraRig::Main().view().aspect();
-  // A copy: a camera's stages never change the list, but a listener of a brain may.
-  const std::vector<Entry> active = _active;
+  // Copies: a camera's stages never change the lists, but a listener of a brain may. The
+  // copies' buffers are borrowed from the members and given back (a nested update, should
+  // there ever be one, finds them taken and makes its own).
+  std::vector<Entry> active = std::move(_activeCopy);
+  active.assign(_active.begin(), _active.end());
   for (const Entry& e : active) {
     if (VirtualCamera* cam = e.camera.get()) cam->UpdateCameraState(deltaTime, aspect);
   }
+  active.clear();
+  _activeCopy = std::move(active);
   if (VirtualCamera* solo = _solo.get(); solo != nullptr && !solo->isActiveAndEnabled()) {
     solo->UpdateCameraState(deltaTime, aspect);
   }
-  const std::vector<Ref<CameraBrain>> brains = _brains;
+  std::vector<Ref<CameraBrain>> brains = std::move(_brainsCopy);
+  brains.assign(_brains.begin(), _brains.end());
   for (const Ref<CameraBrain>& b : brains) {
     if (CameraBrain* brain = b.get(); brain != nullptr && brain->isActiveAndEnabled()) {
       brain->UpdateBrain(brain->ignoreTimeScale ? unscaledDeltaTime : deltaTime);
     }
   }
+  brains.clear();
+  _brainsCopy = std::move(brains);
 }
 
 void CameraSystem::Register(VirtualCamera& camera) {

@@ -58,6 +58,9 @@ class CameraSystem final : public EngineSystem {
   uint64_t _nextStamp = 0;
   Ref<VirtualCamera> _solo;
   std::vector<Ref<CameraBrain>> _brains;
+  // The copies UpdateCameras walks, kept between frames so that it allocates nothing.
+  std::vector<Entry> _activeCopy;
+  std::vector<Ref<CameraBrain>> _brainsCopy;
 };
 
 }  // namespace cantoss::camera

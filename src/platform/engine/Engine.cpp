@@ -575,6 +575,13 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 }
 
 EngineSystem* Engine::FindSystemByType(std::type_index type) const {
+  // One type's name string is in practice the same object in every library, so comparing
+  // name addresses finds a system without type_info's string compare for each one passed
+  // on the way (a frame asks for systems dozens of times); the full comparison follows for
+  // a type whose names were not merged.
+  for (const auto& s : _systems) {
+    if (s.first.name() == type.name()) return s.second.get();
+  }
   for (const auto& s : _systems) {
     if (s.first == type) return s.second.get();
   }

@@ -115,29 +115,33 @@ void StateMachine::Start() {
   _inHooks = false;
 }
 
+// The walks over a state's lists below read them in place, by index, and check the
+// generation after every hook: were a hook to rebuild the machine, the old build's lists
+// would be gone and the walk ends there. (SetGraph from inside our hooks waits for the next
+// Update, so nothing changes under a walk today.) Nothing is copied: a frame allocates nothing.
+
 void StateMachine::Enter(int state) {
-  // Copies, and a check after each hook: a hook may rebuild the machine (SetGraph).
-  const State s = _states[static_cast<size_t>(state)];
+  const auto s = static_cast<size_t>(state);
   const uint32_t generation = _generation;
-  for (int c : s.conditions) {
-    _conditions[static_cast<size_t>(c)]->OnStateEnter();
+  for (size_t i = 0; i < _states[s].conditions.size(); ++i) {
+    _conditions[static_cast<size_t>(_states[s].conditions[i])]->OnStateEnter();
     if (_generation != generation) return;
   }
-  for (int a : s.actions) {
-    _actions[static_cast<size_t>(a)]->OnStateEnter();
+  for (size_t i = 0; i < _states[s].actions.size(); ++i) {
+    _actions[static_cast<size_t>(_states[s].actions[i])]->OnStateEnter();
     if (_generation != generation) return;
   }
 }
 
 void StateMachine::Exit(int state) {
-  const State s = _states[static_cast<size_t>(state)];
+  const auto s = static_cast<size_t>(state);
   const uint32_t generation = _generation;
-  for (int a : s.actions) {
-    _actions[static_cast<size_t>(a)]->OnStateExit();
+  for (size_t i = 0; i < _states[s].actions.size(); ++i) {
+    _actions[static_cast<size_t>(_states[s].actions[i])]->OnStateExit();
     if (_generation != generation) return;
   }
-  for (int c : s.conditions) {
-    _conditions[static_cast<size_t>(c)]->OnStateExit();
+  for (size_t i = 0; i < _states[s].conditions.size(); ++i) {
+    _conditions[static_cast<size_t>(_states[s].conditions[i])]->OnStateExit();
     if (_generation != generation) return;
   }
 }
@@ -179,22 +183,23 @@ void StateMachine::UpdateStates() {
   if (_current < 0) return;
 
   std::fill(_answers.begin(), _answers.end(), static_cast<signed char>(-1));
-  // A copy: a hook may replace the graph under us (SetGraph).
-  const std::vector<Transition> transitions = _states[static_cast<size_t>(_current)].transitions;
   // A hook that rebuilds the machine (SetGraph) ends this frame's work: it starts afresh.
   const uint32_t generation = _generation;
-  for (const Transition& t : transitions) {
+  const auto state = static_cast<size_t>(_current);
+  for (size_t ti = 0; ti < _states[state].transitions.size(); ++ti) {
     bool holds = true;
-    for (const auto& [condition, expected] : t.conditions) {
+    for (size_t ci = 0; ci < _states[state].transitions[ti].conditions.size(); ++ci) {
+      const auto [condition, expected] = _states[state].transitions[ti].conditions[ci];
       holds = Evaluate(condition) == expected;
       if (_generation != generation) return;
       if (!holds) break;
     }
-    if (!holds || t.to < 0) continue;
+    const int to = _states[state].transitions[ti].to;
+    if (!holds || to < 0) continue;
     const int from = _current;
     Exit(from);
     if (_generation != generation) return;
-    _current = t.to;
+    _current = to;
     if (debug) {
       Debug::Log("StateMachine '" + gameObject().name() + "': " + _built->states.states[static_cast<size_t>(from)].name +
                  " -> " + currentStateName());
@@ -204,9 +209,9 @@ void StateMachine::UpdateStates() {
     break;
   }
   if (_current < 0) return;
-  const std::vector<int> actions = _states[static_cast<size_t>(_current)].actions;
-  for (int a : actions) {
-    _actions[static_cast<size_t>(a)]->OnUpdate();
+  const auto now = static_cast<size_t>(_current);
+  for (size_t i = 0; i < _states[now].actions.size(); ++i) {
+    _actions[static_cast<size_t>(_states[now].actions[i])]->OnUpdate();
     if (_generation != generation) return;
   }
 }

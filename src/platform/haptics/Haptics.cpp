@@ -1,6 +1,7 @@
 #include "platform/haptics/Haptics.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -56,7 +57,11 @@ void Haptics::Request(HapticTypes type) {
     _ring[_head] = request;
     _head = (_head + 1) % _capacity;
   }
-  Debug::LogVerbose("Haptic " + std::string(HapticTypeName(type)));
+  // Built on the stack: a can rolling over the tapes requests one per tape, mid-frame.
+  char line[32];
+  const std::string_view name = HapticTypeName(type);
+  std::snprintf(line, sizeof line, "Haptic %.*s", static_cast<int>(name.size()), name.data());
+  Debug::LogVerbose(line);
   _backend->Play(type);
 }
 

@@ -20,6 +20,7 @@ namespace detail {
 namespace {
 
 constexpr float kTimeToSleep = 0.2f;  // seconds below the sleep threshold before sleeping
+constexpr int kPooledPairs = 256;     // contact manifolds, and pair algorithms, kept ready
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -59,7 +60,13 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 WorldImpl::WorldImpl() {
   for (auto& m : layerMasks) m = ~0u;
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms: 4.4 MB,
+  // every page written when the free lists are built. Our scenes have tens of pairs, not
+  // thousands; a pair beyond the pools is allocated on its own (Bullet's overflow path).
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   // Several contact points per convex pair and step: a can standing on a box gets its
   // whole rim as footprint instead of rocking on one point (see Rigidbody.h).
   config->setConvexConvexMultipointIterations(3, 3);

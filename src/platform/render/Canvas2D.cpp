@@ -94,15 +94,27 @@ void Canvas2D::DrawGlyphs(std::span<const GlyphQuad> glyphs, TextureId atlas, Co
   Append(tris, atlas);
 }
 
+namespace {
+bool ByLayer(const DrawCommand2D& a, const DrawCommand2D& b) { return a.layer < b.layer; }
+
+void SortByLayer(std::vector<DrawCommand2D>& commands) {
+  // Usually in order already (the UI draws its canvases by layer): then std::stable_sort's
+  // buffer, allocated on every call, is not needed.
+  if (!std::is_sorted(commands.begin(), commands.end(), ByLayer)) {
+    std::stable_sort(commands.begin(), commands.end(), ByLayer);
+  }
+}
+}  // namespace
+
 std::vector<DrawCommand2D> Canvas2D::DrawOrder() const {
   std::vector<DrawCommand2D> order = _commands;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const DrawCommand2D& a, const DrawCommand2D& b) { return a.layer < b.layer; });
+  SortByLayer(order);
   return order;
 }
 
 void Canvas2D::EndFrame() {
-  _lastFrame.commands = DrawOrder();
+  _lastFrame.commands.assign(_commands.begin(), _commands.end());
+  SortByLayer(_lastFrame.commands);
   _lastFrame.vertices.swap(_vertices);
   _vertices.clear();
   _commands.clear();

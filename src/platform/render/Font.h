@@ -71,5 +71,7 @@ class Font {
 
 // Decodes UTF-8; a malformed sequence yields U+FFFD and resynchronises.
 std::u32string DecodeUtf8(std::string_view text);
+// The same into out, whose buffer is reused (text that changes every frame allocates nothing).
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace cantoss::render

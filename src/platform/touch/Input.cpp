@@ -126,7 +126,11 @@ void Input::ApplyQueue() {
   std::vector<PointerEvent> later;
   std::set<int> changed;  // went down or up this frame
   std::set<int> held;     // has an event waiting for the next frame: keep its order
-  const std::vector<PointerEvent> queue = std::exchange(_queue, {});
+  // The events are taken into the buffer kept for this (a finger held down queues one a
+  // frame: swapping buffers allocates nothing).
+  std::vector<PointerEvent> queue = std::move(_applying);
+  queue.clear();
+  queue.swap(_queue);
   for (const PointerEvent& e : queue) {
     if (held.count(e.id) != 0 || (e.kind != EventKind::Move && changed.count(e.id) != 0)) {
       later.push_back(e);
@@ -167,7 +171,9 @@ void Input::ApplyQueue() {
     }
   }
   // What listeners queue during this frame's events lands behind these.
-  _queue = std::move(later);
+  _queue.assign(later.begin(), later.end());
+  queue.clear();
+  _applying = std::move(queue);
 }
 
 void Input::OnFrameBegin() {
@@ -183,7 +189,10 @@ void Input::OnFrameBegin() {
   RebuildView();
 
   // Listeners may queue input or change listeners; the fingers stay put until next frame.
-  const std::vector<Finger*> view = _view;
+  // The copies live in buffers kept between frames (a finger held down is no reason to
+  // allocate); a listener that asks for a frame of its own would find them taken.
+  std::vector<Finger*> view = std::move(_viewCopy);
+  view.assign(_view.begin(), _view.end());
   for (Finger* f : view) {
     if (f->_down) onFingerDown.Invoke(f);
   }
@@ -194,8 +203,16 @@ void Input::OnFrameBegin() {
     if (f->_tap) onFingerTap.Invoke(f);
     if (f->_swipe) onFingerSwipe.Invoke(f);
   }
-  const std::vector<Finger*> touching = GetFingers(false);
+  view.clear();
+  _viewCopy = std::move(view);
+  std::vector<Finger*> touching = std::move(_touching);
+  touching.clear();
+  for (Finger* f : _view) {
+    if (f->_isDown) touching.push_back(f);
+  }
   if (!touching.empty()) onGesture.Invoke(touching);
+  touching.clear();
+  _touching = std::move(touching);
   onUpdate.Invoke();
 }
 

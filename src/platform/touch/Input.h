@@ -120,6 +120,10 @@ class Input final : public EngineSystem {
   std::vector<std::unique_ptr<Finger>> _fingers;
   std::vector<Finger*> _view;
   std::vector<PointerEvent> _queue;
+  // Buffers OnFrameBegin reuses frame after frame: the queue being applied, the copy of the
+  // view the finger events walk, the touching fingers of onGesture.
+  std::vector<PointerEvent> _applying;
+  std::vector<Finger*> _viewCopy, _touching;
   struct Script {
     std::deque<ScriptStep> steps;
     Vector2 endPosition;

@@ -6,32 +6,48 @@
 
 namespace cantoss {
 
+namespace {
+// The rewritten mesh is built here and swapped with the graphic's: both buffers keep their
+// capacity, so a UI drawn the same way every frame allocates nothing. Effects run on the
+// main thread, one at a time.
+ui::UiMesh& Scratch() {
+  static ui::UiMesh scratch;
+  scratch.Clear();
+  return scratch;
+}
+
+void Replace(ui::UiMesh& mesh, ui::UiMesh& with) {
+  mesh.vertices.swap(with.vertices);
+  mesh.batches.swap(with.batches);
+}
+}  // namespace
+
 void Shadow::AppendCopy(const ui::UiMesh& source, Vector2 offset, ui::UiMesh& out) const {
-  std::vector<render::Vertex2D> copy;
   for (const ui::UiMesh::Batch& b : source.batches) {
-    copy.assign(source.vertices.begin() + b.first, source.vertices.begin() + b.first + b.count);
-    for (render::Vertex2D& v : copy) {
+    const size_t first = out.vertices.size();
+    out.AddTriangles(b.texture, std::span(source.vertices).subspan(b.first, b.count));
+    for (size_t i = first; i < out.vertices.size(); ++i) {
+      render::Vertex2D& v = out.vertices[i];
       v.position += offset;
       const float a = useGraphicAlpha ? effectColor.a * v.color.a : effectColor.a;
       v.color = Color(effectColor.r, effectColor.g, effectColor.b, a);
     }
-    out.AddTriangles(b.texture, copy);
   }
 }
 
 void Shadow::ModifyMesh(ui::UiMesh& mesh) {
   if (mesh.empty()) return;
-  ui::UiMesh out;
+  ui::UiMesh& out = Scratch();
   AppendCopy(mesh, effectDistance, out);
   for (const ui::UiMesh::Batch& b : mesh.batches) {
     out.AddTriangles(b.texture, std::span(mesh.vertices).subspan(b.first, b.count));
   }
-  mesh = std::move(out);
+  Replace(mesh, out);
 }
 
 void Outline::ModifyMesh(ui::UiMesh& mesh) {
   if (mesh.empty()) return;
-  ui::UiMesh out;
+  ui::UiMesh& out = Scratch();
   const Vector2 d = effectDistance;
   for (const Vector2 offset : {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)}) {
     AppendCopy(mesh, offset, out);
@@ -39,7 +55,7 @@ void Outline::ModifyMesh(ui::UiMesh& mesh) {
   for (const ui::UiMesh::Batch& b : mesh.batches) {
     out.AddTriangles(b.texture, std::span(mesh.vertices).subspan(b.first, b.count));
   }
-  mesh = std::move(out);
+  Replace(mesh, out);
 }
 
 CANTOSS_TYPE(Shadow) {

@@ -22,7 +22,8 @@ class Shadow : public Component {
   virtual void ModifyMesh(ui::UiMesh& mesh);
 
  protected:
-  // Appends to out a copy of source's triangles moved by offset, in effectColor.
+  // Appends to out (another mesh than source) a copy of source's triangles moved by offset,
+  // in effectColor.
   void AppendCopy(const ui::UiMesh& source, Vector2 offset, ui::UiMesh& out) const;
 };
 

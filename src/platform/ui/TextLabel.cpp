@@ -37,7 +37,7 @@ ui::TextSettings TextLabel::settings() {
 const std::u32string& TextLabel::Decoded() {
   if (!_haveDecoded || _decodedFrom != text) {
     _decodedFrom = text;
-    _decoded = render::DecodeUtf8(text);
+    render::DecodeUtf8(text, _decoded);
     _haveDecoded = true;
     _haveLayout = false;
     _havePreferred = false;
@@ -49,7 +49,7 @@ const ui::TextLayoutResult& TextLabel::Layout(const Rect& rect) {
   const std::u32string& decoded = Decoded();
   const ui::TextSettings s = settings();
   if (!_haveLayout || !Same(s, _layoutSettings) || rect != _layoutRect) {
-    _layout = ui::LayOutText(decoded, s, rect);
+    ui::LayOutText(decoded, s, rect, _layout);
     _layoutSettings = s;
     _layoutRect = rect;
     _haveLayout = true;

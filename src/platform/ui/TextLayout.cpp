@@ -58,9 +58,9 @@ void Measure(const std::u32string& t, FontAsset& font, float size, Line& line) {
   line.width = pen;
 }
 
-// maxWidth <= 0: break at line breaks only.
-std::vector<Line> BreakLines(const std::u32string& t, FontAsset& font, float size, float maxWidth) {
-  std::vector<Line> lines;
+// maxWidth <= 0: break at line breaks only. Into lines, cleared first.
+void BreakLines(const std::u32string& t, FontAsset& font, float size, float maxWidth, std::vector<Line>& lines) {
+  lines.clear();
   size_t begin = 0;
   size_t lastSpace = std::u32string::npos;
   float pen = 0;
@@ -106,6 +106,12 @@ std::vector<Line> BreakLines(const std::u32string& t, FontAsset& font, float siz
     prev = c;
   }
   push(begin, t.size(), true);
+}
+
+// The lines of one layout or measure: kept per thread, so laying out text that changes every
+// frame reuses them instead of allocating.
+std::vector<Line>& ScratchLines() {
+  thread_local std::vector<Line> lines;
   return lines;
 }
 
@@ -113,11 +119,22 @@ float LineAdvance(FontAsset& font, const TextSettings& s, float size) {
   return font.lineHeight() * size + s.lineSpacing * size / 100.0f;
 }
 
-TextLayoutResult LayOutAt(const std::u32string& t, const TextSettings& s, const Rect& rect, float size) {
-  TextLayoutResult out;
+// An empty layout at the size, keeping the glyph list's buffer.
+void Reset(TextLayoutResult& out, float size) {
+  out.glyphs.clear();
   out.fontSize = size;
+  out.lineCount = 0;
+  out.ink = Rect();
+  out.width = 0;
+  out.height = 0;
+}
+
+// Into out, whose glyph list is reused.
+void LayOutAt(const std::u32string& t, const TextSettings& s, const Rect& rect, float size, TextLayoutResult& out) {
+  Reset(out, size);
   FontAsset& font = *s.font;
-  const std::vector<Line> lines = BreakLines(t, font, size, s.wrap ? rect.width : 0.0f);
+  std::vector<Line>& lines = ScratchLines();
+  BreakLines(t, font, size, s.wrap ? rect.width : 0.0f, lines);
   const float ascent = font.ascent() * size, descent = font.descent() * size;
   const float step = LineAdvance(font, s, size);
   const int n = static_cast<int>(lines.size());
@@ -189,40 +206,50 @@ TextLayoutResult LayOutAt(const std::u32string& t, const TextSettings& s, const 
   if (inkMaxX > inkMinX && inkMaxY > inkMinY) {
     out.ink = Rect::MinMaxRect(inkMinX, inkMinY + firstBaseline, inkMaxX, inkMaxY + firstBaseline);
   }
-  return out;
 }
 
 }  // namespace
 
 TextLayoutResult LayOutText(const std::u32string& text, const TextSettings& settings, const Rect& rect) {
+  TextLayoutResult out;
+  LayOutText(text, settings, rect, out);
+  return out;
+}
+
+void LayOutText(const std::u32string& text, const TextSettings& settings, const Rect& rect, TextLayoutResult& out) {
   if (settings.font == nullptr || !settings.font->isValid() || text.empty()) {
-    TextLayoutResult empty;
-    empty.fontSize = settings.fontSize;
-    return empty;
+    Reset(out, settings.fontSize);
+    return;
   }
-  if (!settings.autoSize) return LayOutAt(text, settings, rect, settings.fontSize);
-  // Largest whole size that fits; the smallest when none does.
+  if (!settings.autoSize) {
+    LayOutAt(text, settings, rect, settings.fontSize, out);
+    return;
+  }
+  // Largest whole size that fits; the smallest when none does. The trials are laid out in
+  // out itself: the last one is redone at the size chosen.
   int lo = static_cast<int>(std::ceil(std::max(1.0f, settings.fontSizeMin)));
   int hi = std::max(lo, static_cast<int>(std::floor(settings.fontSizeMax)));
   auto fits = [&](int size) {
-    const TextLayoutResult r = LayOutAt(text, settings, rect, static_cast<float>(size));
-    return r.height <= rect.height + kFitSlack && r.width <= rect.width + kFitSlack;
+    LayOutAt(text, settings, rect, static_cast<float>(size), out);
+    return out.height <= rect.height + kFitSlack && out.width <= rect.width + kFitSlack;
   };
   while (lo < hi) {
     const int mid = lo + (hi - lo + 1) / 2;
     if (fits(mid)) lo = mid;
     else hi = mid - 1;
   }
-  return LayOutAt(text, settings, rect, static_cast<float>(lo));
+  LayOutAt(text, settings, rect, static_cast<float>(lo), out);
 }
 
 Vector2 PreferredTextSize(const std::u32string& text, const TextSettings& settings, float wrapWidth) {
   if (settings.font == nullptr || !settings.font->isValid() || text.empty()) return Vector2::zero();
   FontAsset& font = *settings.font;
   const float size = settings.fontSize;
+  std::vector<Line>& lines = ScratchLines();
   float width = 0;
-  for (const Line& l : BreakLines(text, font, size, 0)) width = std::max(width, l.width);
-  const auto lines = BreakLines(text, font, size, settings.wrap ? wrapWidth : 0.0f);
+  BreakLines(text, font, size, 0, lines);
+  for (const Line& l : lines) width = std::max(width, l.width);
+  BreakLines(text, font, size, settings.wrap ? wrapWidth : 0.0f, lines);
   const float height = (font.ascent() - font.descent()) * size +
                        static_cast<float>(lines.size() - 1) * LineAdvance(font, settings, size);
   return {width, height};

@@ -46,6 +46,9 @@ struct TextLayoutResult {
 };
 
 TextLayoutResult LayOutText(const std::u32string& text, const TextSettings& settings, const Rect& rect);
+// The same into out, whose glyph list is reused: a label whose text changes every frame (a
+// count-up) lays out without allocating.
+void LayOutText(const std::u32string& text, const TextSettings& settings, const Rect& rect, TextLayoutResult& out);
 
 // Width of the text on unbroken lines (its widest line), and its height when wrapped to
 // wrapWidth (no wrapping when wrapWidth <= 0 or settings.wrap is false). Empty text is 0 x 0.

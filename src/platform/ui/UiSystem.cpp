@@ -46,14 +46,37 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiSystem::canvases() {
-  std::erase_if(_canvases, [](const Ref<Canvas>& c) { return c.get() == nullptr; });
   std::vector<Canvas*> out;
+  FillCanvases(out);
+  return out;
+}
+
+void UiSystem::FillCanvases(std::vector<Canvas*>& out) {
+  std::erase_if(_canvases, [](const Ref<Canvas>& c) { return c.get() == nullptr; });
+  out.clear();
   for (const Ref<Canvas>& ref : _canvases) {
     Canvas* c = ref.get();
     if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+  // A stable insertion sort: a handful of canvases, and std::stable_sort would allocate
+  // its buffer every frame.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
+}
+
+template <class Fn>
+void UiSystem::ForEachCanvas(Fn&& fn) {
+  // The list is borrowed for the walk and given back after it, so a frame allocates nothing;
+  // a walk started inside another (a query from a hook) finds it taken and makes its own.
+  std::vector<Canvas*> list = std::move(_canvasScratch);
+  FillCanvases(list);
+  for (Canvas* c : list) fn(*c);
+  list.clear();
+  _canvasScratch = std::move(list);
 }
 
 void UiSystem::OnSceneUnloading() {
@@ -62,10 +85,10 @@ void UiSystem::OnSceneUnloading() {
 }
 
 void UiSystem::LayOut() {
-  for (Canvas* c : canvases()) {
-    c->PlaceOnScreen();
-    LayoutPass().Run(c->rectTransform(), Rect());
-  }
+  ForEachCanvas([](Canvas& c) {
+    c.PlaceOnScreen();
+    LayoutPass().Run(c.rectTransform(), Rect());
+  });
 }
 
 void UiSystem::OnLateUpdate() { Draw(render::Canvas2D::Get()); }
@@ -79,12 +102,12 @@ void UiSystem::Collect(render::Canvas2D* canvas) {
   _hits.clear();
   _drawnGraphics = 0;
   const int restoreLayer = canvas != nullptr ? canvas->layer() : 0;
-  for (Canvas* c : canvases()) {
+  ForEachCanvas([&](Canvas& c) {
     Walk walk;
     walk.canvas = canvas;
-    walk.layer = c->sortingOrder;
-    Visit(c->rectTransform(), Rect(), 1.0f, true, walk);
-  }
+    walk.layer = c.sortingOrder;
+    Visit(c.rectTransform(), Rect(), 1.0f, true, walk);
+  });
   if (canvas != nullptr) canvas->SetLayer(restoreLayer);
 }
 

@@ -113,6 +113,12 @@ class UiSystem final : public EngineSystem {
   };
 
   void Collect(render::Canvas2D* canvas);
+  // canvases(), into out (its buffer reused).
+  void FillCanvases(std::vector<Canvas*>& out);
+  // fn(Canvas&) for each canvas of canvases(), in order, without allocating once warmed up
+  // (defined and used in UiSystem.cpp).
+  template <class Fn>
+  void ForEachCanvas(Fn&& fn);
   void Visit(RectTransform& node, const Rect& parentRect, float alpha, bool blocks, Walk& walk);
   void Submit(Graphic& graphic, const std::vector<Shadow*>& effects, const Rect& rect, const Matrix4x4& toWorld,
               float alpha, Walk& walk);
@@ -120,6 +126,7 @@ class UiSystem final : public EngineSystem {
   void Finish(Pointer& p);
 
   std::vector<Ref<Canvas>> _canvases;
+  std::vector<Canvas*> _canvasScratch;  // ForEachCanvas's list between walks
   std::vector<Hit> _hits;  // in drawing order: the last is on top
   std::unordered_map<int, Pointer> _pointers;
   UiMesh _mesh;

@@ -1,6 +1,9 @@
 // The 2D draw list: clips, layers, batching, texture orientation and the frame's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/render/Canvas2D.h"
 #include "support/EngineFixture.h"
 
@@ -81,6 +84,27 @@ TEST_F(Canvas2DTest, TrianglesAndGlyphsJoinTheList) {
   ASSERT_EQ(canvas().commands().size(), 2u);
   EXPECT_EQ(canvas().commands()[1].texture, 9u);
   EXPECT_EQ(canvas().commands()[1].vertexCount, 12u);
+}
+
+TEST_F(Canvas2DTest, TheLastFrameIsInDrawOrderFrameAfterFrame) {
+  // Layers submitted out of order, then in order: the kept list is sorted either way, and
+  // a short frame after a long one keeps nothing of it.
+  for (const std::vector<int>& layers : {std::vector<int>{2, 0, 3, 0, -1}, std::vector<int>{-3, 1}, std::vector<int>{4, 1}}) {
+    for (size_t i = 0; i < layers.size(); ++i) {
+      canvas().SetLayer(layers[i]);
+      canvas().DrawRect(Rect(static_cast<float>(i), 0, 1, 1), Color::white());
+    }
+    engine().Step();
+    std::vector<int> sorted = layers;
+    std::stable_sort(sorted.begin(), sorted.end());
+    const auto& kept = canvas().lastFrame().commands;
+    ASSERT_EQ(kept.size(), layers.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].layer, sorted[i]) << "command " << i;
+    // Within a layer, submission order: the two layer-0 rects keep theirs.
+    if (layers[1] == 0) {
+      EXPECT_LT(kept[1].firstVertex, kept[2].firstVertex);
+    }
+  }
 }
 
 TEST_F(Canvas2DTest, EachFrameStartsEmptyAndKeepsTheLastOneDrawn) {

@@ -140,6 +140,17 @@ TEST_F(ImageDrawTest, ImagesDrawTheirSpriteAndShadowsGoUnderThem) {
   shadow.SetEnabled(false);
   image.gameObject().AddComponent<Outline>();
   EXPECT_EQ(DrawFrame().vertices().size(), 5u * 6u);
+
+  // Both effects, in component order: the outline copies the shadowed image four times;
+  // the image itself still comes last, unmoved, and the same again next frame.
+  shadow.SetEnabled(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    const render::Canvas2D& both = DrawFrame();
+    ASSERT_EQ(both.vertices().size(), 5u * 12u);
+    EXPECT_TRUE(Near(both.vertices()[54].position, {100, 100}));
+    EXPECT_EQ(both.vertices()[54].color, image.color);
+    EXPECT_TRUE(Near(both.vertices()[48].position, {104, 94}));
+  }
 }
 
 TEST_F(ImageDrawTest, NativeSizeAndPreservedAspectFollowTheSprite) {

@@ -220,6 +220,33 @@ TEST_F(TextTest, LabelsSizeToTheirTextAndDrawGlyphs) {
   EXPECT_NEAR(glyphHeight(DrawFrame()), full * 0.5f, 1.0f);
 }
 
+TEST_F(TextTest, ALabelWhoseTextChangesDrawsOnlyItsNewText) {
+  // A count-up rewrites a label every frame; its layout is redone in place each time.
+  Canvas& canvas = MakeCanvas();
+  auto& label = MakeUi<TextLabel>(canvas.transform(), "count", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 100}});
+  label.fontSize = 40;
+  const struct {
+    const char* text;
+    bool autoSize;
+    size_t glyphs;
+  } cases[] = {{"$123456", false, 7}, {"$7", false, 2}, {"", false, 0}, {"$1 000", false, 5},
+               {"$123456", true, 7}, {"$12", true, 3}};
+  for (const auto& c : cases) {
+    label.text = c.text;
+    label.enableAutoSizing = c.autoSize;
+    label.fontSizeMin = 10;
+    label.fontSizeMax = 80;
+    EXPECT_EQ(DrawFrame().vertices().size(), c.glyphs * 6u) << c.text;
+    const ui::TextLayoutResult& layout = label.Layout();
+    EXPECT_EQ(layout.glyphs.size(), c.glyphs) << c.text;
+    // The same as a layout made afresh, size and box included.
+    const auto fresh = ui::LayOutText(U(c.text), label.settings(), label.rectTransform().rect());
+    EXPECT_EQ(layout.fontSize, fresh.fontSize) << c.text;
+    EXPECT_EQ(layout.width, fresh.width) << c.text;
+    EXPECT_EQ(layout.lineCount, fresh.lineCount) << c.text;
+  }
+}
+
 TEST_F(TextTest, UnusableFontsAreReportedOnceAndDrawNothing) {
   const char* files[] = {"fonts/missing.ttf", "fonts/LICENSE-DejaVu.txt"};
   for (const char* file : files) {

@@ -198,13 +198,17 @@ void LayoutPass::Arrange(HorizontalOrVerticalLayoutGroup& group, RectTransform& 
   auto startOffset = [&](float requiredWithoutPadding) {
     return leading + (size - (requiredWithoutPadding + padding)) * alignment;
   };
-  std::vector<RectTransform*>& children = _arranged;
-  children = Children(node);
-  if (group.reverseArrangement) std::reverse(children.begin(), children.end());
+  // Walked in place (backwards for reverseArrangement): measuring a child reads only its
+  // own subtree's lists, never this one.
+  const std::vector<RectTransform*>& children = Children(node);
+  const size_t count = children.size();
+  const bool reverse = group.reverseArrangement;
+  auto childAt = [&](size_t i) -> RectTransform* { return children[reverse ? count - 1 - i : i]; };
   const bool across = group.isVertical() != (axis == 1);
   if (across) {
     const float inner = size - padding;
-    for (RectTransform* child : children) {
+    for (size_t i = 0; i < count; ++i) {
+      RectTransform* child = childAt(i);
       float min = 0, preferred = 0, flexible = 0;
       ChildSizes(group, *child, axis, min, preferred, flexible);
       const float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
@@ -226,7 +230,8 @@ void LayoutPass::Arrange(HorizontalOrVerticalLayoutGroup& group, RectTransform& 
     else perFlexible = surplus / totalFlexible;
   }
   const float t = totalMin != totalPreferred ? Mathf::Clamp01((size - totalMin) / (totalPreferred - totalMin)) : 0.0f;
-  for (RectTransform* child : children) {
+  for (size_t i = 0; i < count; ++i) {
+    RectTransform* child = childAt(i);
     float min = 0, preferred = 0, flexible = 0;
     ChildSizes(group, *child, axis, min, preferred, flexible);
     const float childSize = Mathf::Lerp(min, preferred, t) + flexible * perFlexible;

@@ -50,7 +50,6 @@ class LayoutPass {
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
 
   uint64_t _stamp;
-  std::vector<RectTransform*> _arranged;  // scratch of Arrange
 };
 
 }  // namespace cantoss::ui
