@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../SceneParts.h"
 #include "match/can/CanEntrySlower.h"
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
@@ -57,25 +58,8 @@ inline std::string TableSceneJson() {
                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2 * kTableHalfWidth, 0.12, 0.04}}},
                          {{"type", "CanEntrySlower"}}}}});
   }
-  objects.push_back({{"id", "revive"},
-                     {"name", "Revive Volume"},
-                     {"position", {0, -3, 5}},
-                     {"components",
-                      {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {30, 1, 40}}},
-                       {{"type", "ThrowableReviveSpot"}, {"spawnPosition", {kCanStart.x, kCanStart.y, kCanStart.z}}}}}});
-  // The arrow lies flat on the table at the can: its parent's x-y plane is the table.
-  objects.push_back({{"id", "arrow"},
-                     {"name", "Arrow"},
-                     {"position", {0, 0.002, 0}},
-                     {"rotation", {90, 0, 0}},
-                     {"components", {{{"type", "ArrowWorldPanel"}, {"ArrowDirectionTransform", "@pivot"}, {"pullArrowTransform", "@body"}}}},
-                     {"children",
-                      {{{"id", "pivot"},
-                        {"name", "Pivot"},
-                        {"children",
-                         {{{"id", "body"},
-                           {"name", "Body"},
-                           {"components", {{{"type", "RectTransform"}, {"pivot", {0.5, 0}}, {"sizeDelta", {20, 0}}}}}}}}}}}});
+  objects.push_back(match_parts::ReviveVolume(5, kCanStart));
+  objects.push_back(match_parts::FlatArrow(0));
   objects.push_back({{"id", "launcher"},
                      {"name", "Launcher"},
                      {"components", {{{"type", "CanArrowThrower"}, {"arrowPanel", "@arrow"}}, {{"type", "FingerSelector"}}}}});

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../SceneParts.h"
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
 #include "match/controller/CanThrowGameManager.h"
@@ -84,24 +85,8 @@ inline std::string MatchSceneJson(const MatchOptions& o) {
     objects.push_back(tape);
   }
   objects.push_back({{"id", "can"}, {"template", "templates/can.json"}, {"position", {kCanStart.x, kCanStart.y, kCanStart.z}}});
-  objects.push_back({{"id", "revive"},
-                     {"name", "Revive Volume"},
-                     {"position", {0, -3, 3}},
-                     {"components",
-                      {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {30, 1, 40}}},
-                       {{"type", "ThrowableReviveSpot"}, {"spawnPosition", {kCanStart.x, kCanStart.y, kCanStart.z}}}}}});
-  objects.push_back({{"id", "arrow"},
-                     {"name", "Arrow"},
-                     {"position", {0, 0.002, 0}},
-                     {"rotation", {90, 0, 0}},
-                     {"components", {{{"type", "ArrowWorldPanel"}, {"ArrowDirectionTransform", "@pivot"}, {"pullArrowTransform", "@body"}}}},
-                     {"children",
-                      {{{"id", "pivot"},
-                        {"name", "Pivot"},
-                        {"children",
-                         {{{"id", "body"},
-                           {"name", "Body"},
-                           {"components", {{{"type", "RectTransform"}, {"pivot", {0.5, 0}}, {"sizeDelta", {20, 40}}}}}}}}}}}});
+  objects.push_back(match_parts::ReviveVolume(3, kCanStart));
+  objects.push_back(match_parts::FlatArrow(40));
   objects.push_back({{"id", "launcher"},
                      {"name", "Launcher"},
                      {"components",
