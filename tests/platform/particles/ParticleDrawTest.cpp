@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StillSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/particles/ParticleRenderSystem.h"
 #include "platform/particles/ParticleSystem.h"
@@ -54,18 +55,8 @@ Quads2D QuadsWithTexture(const render::Canvas2D::Frame& frame, render::TextureId
 
 class ParticleDrawTest : public testing::EngineTest {
  protected:
-  // A still system that emits only when told, from a single point.
   ParticleSystem& MakeSystem(const char* name, Transform* parent = nullptr) {
-    GameObject& go = GameObject::Create(name, parent);
-    go.SetActive(false);  // so that the fields are set before it wakes
-    auto& ps = go.AddComponent<ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.rateOverTime = 0;
-    ps.startSpeed = 0.0f;
-    ps.startLifetime = 5.0f;
-    ps.shapeRadius = 0;
-    go.SetActive(true);
-    return ps;
+    return MakeStillSystem(name, parent, 5.0f);
   }
 
   // A root canvas; on the headless 1080 x 1920 screen its scale is 1080 / reference width.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "StillSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
@@ -46,18 +47,7 @@ constexpr const char* kScene = R"({"objects": [
                     {"type": "Image", "color": [0, 0, 1, 1]}]}]}
 ]})";
 
-ParticleSystem& StillSystem(const char* name, Transform* parent) {
-  GameObject& go = GameObject::Create(name, parent);
-  go.SetActive(false);
-  auto& ps = go.AddComponent<ParticleSystem>();
-  ps.playOnAwake = false;
-  ps.rateOverTime = 0;
-  ps.startSpeed = 0.0f;
-  ps.startLifetime = 5.0f;
-  ps.shapeRadius = 0;
-  go.SetActive(true);
-  return ps;
-}
+ParticleSystem& StillSystem(const char* name, Transform* parent) { return MakeStillSystem(name, parent, 5.0f); }
 
 bool Gold(Pixel p) { return p.r > 150 && p.g > 90 && p.b < 90 && p.r > p.g; }
 

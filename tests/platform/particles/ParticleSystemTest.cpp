@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "StillSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/particles/ParticleSystem.h"
 #include "support/EngineFixture.h"
@@ -13,19 +14,8 @@ namespace {
 
 class ParticleSystemTest : public testing::EngineTest {
  protected:
-  // A still system that emits only when told: no play on awake, no rate, no speed, from
-  // a single point.
   ParticleSystem& MakeSystem(const char* name = "Effect", Transform* parent = nullptr) {
-    GameObject& go = GameObject::Create(name, parent);
-    go.SetActive(false);  // so that the fields are set before it wakes
-    auto& ps = go.AddComponent<ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.rateOverTime = 0;
-    ps.startSpeed = 0.0f;
-    ps.startLifetime = 1.0f;
-    ps.shapeRadius = 0;
-    go.SetActive(true);
-    return ps;
+    return MakeStillSystem(name, parent, 1.0f);
   }
 };
 
