@@ -25,19 +25,7 @@
 #include "platform/physics3d/Physics.h"
 #include "platform/physics3d/Rigidbody.h"
 
-// Allocation count, for the no-allocation check of steady frames. The replaced operators
-// pair malloc with free, which GCC cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-size_t gAllocations = 0;
-}
-void* operator new(size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "allocation_count.h"
 
 namespace {
 
