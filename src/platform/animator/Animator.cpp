@@ -246,15 +246,23 @@ void Animator::FinishFade(LayerState& layer) {
   if (left >= 0) Note(Happened::Exited, layer, left);
 }
 
-void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-  LayerState* l = Layer(layer, "Play '" + std::string(stateName) + "'");
-  if (l == nullptr) return;
-  const int state = FindState(*l, stateName);
+Animator::LayerState* Animator::LayerWithState(std::string_view stateName, int layer, std::string_view caller,
+                                                int& state) {
+  LayerState* l = Layer(layer, caller);
+  if (l == nullptr) return nullptr;
+  state = FindState(*l, stateName);
   if (state < 0) {
     Debug::LogWarning("Animator '" + gameObject().name() + "': no state '" + std::string(stateName) + "' on layer " +
                       std::to_string(std::max(layer, 0)));
-    return;
+    return nullptr;
   }
+  return l;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  int state = -1;
+  LayerState* l = LayerWithState(stateName, layer, "Play '" + std::string(stateName) + "'", state);
+  if (l == nullptr) return;
   Enter(*l, state, normalizedTime);
   Flush();
 }
@@ -275,14 +283,9 @@ void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::CrossFade(std::string_view stateName, float fadeSeconds, int layer, float normalizedTime) {
-  LayerState* l = Layer(layer, "CrossFade to '" + std::string(stateName) + "'");
+  int state = -1;
+  LayerState* l = LayerWithState(stateName, layer, "CrossFade to '" + std::string(stateName) + "'", state);
   if (l == nullptr) return;
-  const int state = FindState(*l, stateName);
-  if (state < 0) {
-    Debug::LogWarning("Animator '" + gameObject().name() + "': no state '" + std::string(stateName) + "' on layer " +
-                      std::to_string(std::max(layer, 0)));
-    return;
-  }
   BeginFade(*l, state, fadeSeconds, normalizedTime);
   Flush();
 }

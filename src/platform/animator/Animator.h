@@ -175,6 +175,9 @@ class Animator : public Component {
   LayerState* Layer(int layer, std::string_view caller);
   const LayerState* FindLayer(int layer) const;
   static int FindState(const LayerState& layer, std::string_view name);
+  // The layer for caller, and in state the index of the state named there; nullptr (with a
+  // warning) when either is missing.
+  LayerState* LayerWithState(std::string_view stateName, int layer, std::string_view caller, int& state);
   static float Normalized(const LayerState& layer, const Playing& playing);
   void Enter(LayerState& layer, int state, float normalizedTime);
   void BeginFade(LayerState& layer, int state, float fadeSeconds, float normalizedTime);
