@@ -8,11 +8,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
-// Internal linkage: the UI toolkit may compile its own copy.
+// The one copy of stb_truetype in the game: the UI toolkit's font check calls these too
+// (it links this module). The rectangle packer is ours alone.
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

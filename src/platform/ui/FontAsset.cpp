@@ -8,17 +8,8 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/detail/GlyphAtlas.h"
 
-// Internal linkage: the render module compiles its own copy for world text.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
+// Declarations only: the render module, which this one links, compiles stb_truetype.
 #include <stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace cantoss {
 
