@@ -1,13 +1,9 @@
 #pragma once
-// Shows or hides the objects that enable placing prizes by touch (RewardPlacementObjects).
-// With whenToRun OnStateEnter the state is applied on entering the state and once more on
-// leaving it; with OnStateExit or OnUpdate the action does nothing at all. An OnStateExit
-// asset is deliberately not taken to act on leaving, as it would for the rest of the
-// family: the authored graphs were made against this behaviour.
+// Shows or hides the objects that enable placing prizes by touch (RewardPlacementObjects),
+// by the moment rule of ControllerSwitchAction.h.
 #include <memory>
 
-#include "match/flow/FlowTypes.h"
-#include "platform/fsm/StateAction.h"
+#include "platform/fsm/Moment.h"
 #include "platform/fsm/StateActionSO.h"
 
 namespace cantoss {
@@ -19,21 +15,6 @@ class TouchRewardActiveSO final : public fsm::StateActionSO {
 
  protected:
   std::unique_ptr<fsm::StateAction> CreateAction() const override;
-};
-
-class TouchRewardActive final : public fsm::StateAction {
- public:
-  void Awake(fsm::StateMachine& machine) override;
-  void OnStateEnter() override;
-  void OnStateExit() override;
-
- private:
-  friend class TouchRewardActiveSO;
-  void Apply();
-
-  Ref<CanThrowGameManager> _gameManager;
-  bool _state = false;
-  fsm::Moment _moment = fsm::Moment::OnStateEnter;
 };
 
 }  // namespace cantoss
