@@ -209,6 +209,11 @@ void CanThrowGameManager::ResetCan() {
   _shouldTransitionToNextTurn = true;
   _isCanRolling = false;
   if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->HideHudGroups();
+  RearmThrow();
+}
+
+// The launcher holds the can again, and every tape re-arms its slowing trigger.
+void CanThrowGameManager::RearmThrow() {
   if (CanArrowThrower* t = thrower.get()) t->ProvideCan(_currentThrowable.get());
   for (const Ref<TapeBump>& ref : tapes) {
     if (TapeBump* tape = ref.get()) tape->ResetEntries();
@@ -230,10 +235,7 @@ void CanThrowGameManager::RetryPlayerThrow() {
   if (WindowCanThrowGameplay* window = _gameplayWindow.get(); window != nullptr && window->PlayerGameHud) {
     window->PlayerGameHud->DisableCanThrowImage(_playerThrowCount);
   }
-  if (CanArrowThrower* t = thrower.get()) t->ProvideCan(_currentThrowable.get());
-  for (const Ref<TapeBump>& ref : tapes) {
-    if (TapeBump* tape = ref.get()) tape->ResetEntries();
-  }
+  RearmThrow();
   ResetFollowCamera();
   SetObjectActive(SelectArrowByFinger.get(), true);
 }

@@ -157,6 +157,7 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   void OnCanStop();
   Routine ReviveAfterStop();
   void ResetFollowCamera();
+  void RearmThrow();
   void SetSlotsSelectionActive(bool active);
   bool EndTest(bool countEnemyThrows);
 
