@@ -8,20 +8,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
-// The one copy of stb_truetype in the game: the UI toolkit's font check calls these too
-// (it links this module). The rectangle packer is ours alone.
-#define STB_RECT_PACK_IMPLEMENTATION
-#define STBRP_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace cantoss::render {
 

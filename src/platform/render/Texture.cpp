@@ -10,24 +10,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
-// Internal linkage: other modules may compile their own copy of stb.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_TGA
-#define STBI_ONLY_BMP
-// Nothing larger than a texture may be: a forged header cannot make us allocate gigabytes.
-#define STBI_MAX_DIMENSIONS 8192
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
+// Decoding only PNG, JPEG, TGA and BMP, at most 8192 pixels a side (detail/StbLibraries.cpp).
 #include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace cantoss::render::Textures {
 namespace {

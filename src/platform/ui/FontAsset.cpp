@@ -8,7 +8,8 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/detail/GlyphAtlas.h"
 
-// Declarations only: the render module, which this one links, compiles stb_truetype.
+// Declarations only: the render module, which this one links, compiles stb_truetype
+// (render/detail/StbLibraries.cpp).
 #include <stb_truetype.h>
 
 namespace cantoss {
