@@ -128,11 +128,13 @@ void CanThrowGameManager::OnDeselectedEvent(touch::FingerSelectable* /*selectabl
 void CanThrowGameManager::OnRewardPopulated(int32_t prizeValue) {
   _wealthOnTableLeft = Add(_wealthOnTableLeft, prizeValue);
   _rewardsPopulatedCount = Add(_rewardsPopulatedCount, 1);
-  if (_rewardsPopulatedCount >= _levelData.PrizeSlotCount) {
-    _rewardsLeftCount = _rewardsPopulatedCount;
-    _hasConcludedRewardsSetup = true;
-    if (PrizeManager* prizes = PrizeManager::Instance()) prizes->ShrinkAndDestroyUncollected();
-  }
+  if (_rewardsPopulatedCount >= _levelData.PrizeSlotCount) ConcludeRewardsSetup();
+}
+
+void CanThrowGameManager::ConcludeRewardsSetup() {
+  _rewardsLeftCount = _rewardsPopulatedCount;
+  _hasConcludedRewardsSetup = true;
+  if (PrizeManager* prizes = PrizeManager::Instance()) prizes->ShrinkAndDestroyUncollected();
 }
 
 void CanThrowGameManager::SetTouchArrowActive(bool state) { SetAllActive(ArrowCanObjects, state); }
@@ -390,6 +392,7 @@ CANTOSS_TYPE(CanThrowGameManager) {
   t.Method("CheckEarlyEnemyGameOver", &M::CheckEarlyEnemyGameOver);
   t.Method("EvaluateGameOver", &M::EvaluateGameOver);
   t.Method("BeginEnemyPlayLogic", &M::BeginEnemyPlayLogic);
+  t.Method("ConcludeRewardsSetup", &M::ConcludeRewardsSetup);
   t.Method("SetIsPlayerTurn", &M::SetIsPlayerTurn);
   t.Method("SetShouldTransitionToNextTurn", &M::SetShouldTransitionToNextTurn);
   t.Method("ResetCan", &M::ResetCan);

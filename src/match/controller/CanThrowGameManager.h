@@ -110,6 +110,10 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   void EvaluateGameOver();
   // The enemy throws after timeUntilEnemyThrow seconds of real time.
   void BeginEnemyPlayLogic();
+  // Setup is over with the prizes placed so far: they are what play is for, and the
+  // unplaced ones shrink away. Run when the level's slot count is filled, and by the prize
+  // setup guard when the prizes left can fill no more slots.
+  void ConcludeRewardsSetup();
 
   bool IsPlayerTurn() const { return _isPlayerTurn; }
   void SetIsPlayerTurn(bool v) { _isPlayerTurn = v; }

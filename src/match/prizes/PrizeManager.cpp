@@ -6,7 +6,10 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Random.h"
+#include "platform/physics3d/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/touch/FingerSelectable.h"
+#include "platform/touch/RigidbodyChaser.h"
 
 namespace cantoss {
 
@@ -39,12 +42,27 @@ void PrizeManager::Spawn(const LevelsData::Data& data) {
 void PrizeManager::SpawnOne(const std::string& id, const ConstraintSource& cameraSource) {
   const RewardsDatabase* database = rewardsDatabase.get();
   if (database == nullptr) return;
-  const float r1 = Random::value(), r2 = Random::value(), r3 = Random::value();
-  const Vector3 position =
-      transform().position() + Vector3(spawnArea.x * (r1 - 0.5f), spawnArea.y * (r2 - 0.5f), spawnArea.z * (r3 - 0.5f));
-  Prize* prize = database->SpawnPrize(id, position);
+  Prize* prize = database->SpawnPrize(id, RandomSpawnPoint());
   if (prize == nullptr) return;
   prize->ProvideLookAtConstraint(cameraSource);
+}
+
+Vector3 PrizeManager::RandomSpawnPoint() const {
+  const float r1 = Random::value(), r2 = Random::value(), r3 = Random::value();
+  return transform().position() + Vector3(spawnArea.x * (r1 - 0.5f), spawnArea.y * (r2 - 0.5f), spawnArea.z * (r3 - 0.5f));
+}
+
+// The chaser is stopped here rather than left to the drag updater's next input phase: in
+// between, a physics step would pull the prize back towards the finger's last point.
+void PrizeManager::PutBack(Prize& prize) {
+  if (prize.IsCollected()) return;
+  if (touch::FingerSelectable* selectable = prize.selectableByFinger.get()) selectable->Deselect();
+  if (touch::RigidbodyChaser* chaser = prize.chaseRigidbody.get()) chaser->StopChasing();
+  prize.transform().SetPosition(RandomSpawnPoint());
+  if (physics3d::Rigidbody* body = prize.rigidBody.get()) {
+    body->SetVelocity(Vector3::zero());
+    body->SetAngularVelocity(Vector3::zero());
+  }
 }
 
 void PrizeManager::ShrinkAndDestroyUncollected() {

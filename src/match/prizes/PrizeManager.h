@@ -3,7 +3,9 @@
 // level's prizes at random points of a box centred on its own position, each with the
 // camera as the source of its look-at constraint; when setup ends it has every prize not
 // placed in a slot shrink away. It also keeps the list of every enabled prize (prizes add
-// and remove themselves as they are enabled and disabled).
+// and remove themselves as they are enabled and disabled), and puts a prize back in the box
+// when setup cannot go on with it where it is (dropped on a full slot, out of the finger's
+// reach).
 #include <vector>
 
 #include "match/levels/LevelsData.h"
@@ -31,11 +33,15 @@ class PrizeManager : public LazySingleton<PrizeManager> {
   void Spawn(const LevelsData::Data& data);
   // Every enabled prize not standing in a slot shrinks away and is destroyed.
   void ShrinkAndDestroyUncollected();
+  // Drops the prize back into the box from a random point of the spawn box, at rest and let
+  // go of by any finger. Nothing for a prize standing in a slot.
+  void PutBack(Prize& prize);
 
   bool hasSpawnedOnce() const { return _hasSpawnedOnce; }
 
  private:
   void SpawnOne(const std::string& id, const ConstraintSource& cameraSource);
+  Vector3 RandomSpawnPoint() const;
 
   bool _hasSpawnedOnce = false;
 };

@@ -1,11 +1,15 @@
 #include "match/slots/PrizeSlot.h"
 
+#include <utility>
+
 #include "match/prizes/Prize.h"
+#include "match/prizes/PrizeManager.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/touch/FingerSelectable.h"
 #include "platform/tween/Tween.h"
 
 namespace cantoss {
@@ -16,11 +20,35 @@ void PrizeSlot::OnTriggerEnter(physics3d::Collider& other) {
   if (!_shouldRegisterEntry || !_isGameManagerSelectionActive || !other.CompareTag(targetTag)) return;
   cantoss::Prize* prize = other.GetComponent<cantoss::Prize>();
   if (prize == nullptr) return;
+  if (_prizePopulated && prize != _prize.get()) _turnedAway.push_back(Ref<cantoss::Prize>(prize));
   if (populatePrizeOnEntry) {
     ProvidePrize(prize);
     if (Renderer* pointer = pointerRenderer.get()) pointer->SetEnabled(false);
   }
   onRewardEnterArea.Invoke();
+}
+
+void PrizeSlot::OnTriggerExit(physics3d::Collider& other) {
+  const cantoss::Prize* prize = other.GetComponent<cantoss::Prize>();
+  std::erase_if(_turnedAway, [prize](const Ref<cantoss::Prize>& p) { return !p || p.get() == prize; });
+}
+
+// A prize still held by another finger stays listed until it is let go of too.
+void PrizeSlot::ReturnTurnedAway() {
+  if (_turnedAway.empty()) return;
+  PrizeManager* manager = PrizeManager::Instance();
+  std::vector<Ref<cantoss::Prize>> held;
+  for (const Ref<cantoss::Prize>& ref : std::exchange(_turnedAway, {})) {
+    cantoss::Prize* prize = ref.get();
+    if (prize == nullptr || prize->IsCollected()) continue;
+    const touch::FingerSelectable* selectable = prize->selectableByFinger.get();
+    if (selectable != nullptr && selectable->isSelected()) {
+      held.push_back(ref);
+    } else if (manager != nullptr) {
+      manager->PutBack(*prize);
+    }
+  }
+  _turnedAway = std::move(held);
 }
 
 void PrizeSlot::ProvidePrize(cantoss::Prize* prize) {
@@ -68,7 +96,10 @@ void PrizeSlot::ClearReward() {
   _prizePopulated = false;
 }
 
-void PrizeSlot::SetSelectionActive(bool active) { _isGameManagerSelectionActive = active; }
+void PrizeSlot::SetSelectionActive(bool active) {
+  _isGameManagerSelectionActive = active;
+  if (!active) ReturnTurnedAway();
+}
 
 struct PrizeSlot::Registration {
   static void Describe(TypeBuilder<PrizeSlot>& t) {

@@ -5,10 +5,14 @@
 // glides into place (InExpo turn, move up to its resting height, a scale punch). The slot
 // then raises onRewardPopulated with the prize's value, which the controller counts.
 //
+// A prize let go of over a slot that already holds one is not taken over: it goes back to
+// the box at once, rather than lying on the table in the way of the next drag and the can.
+//
 // When the slot's prize is won, DisplayCollectedColor flashes the pointer marker in the
 // collected material and fades it out.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -57,15 +61,21 @@ class PrizeSlot : public Component {
   void DisplayCollectedColor();
   // Forgets the prize (it stays where it is).
   void ClearReward();
-  // The player is holding a prize (true) or let it go (false).
+  // The player is holding a prize (true) or let it go (false). Letting go puts a prize
+  // turned away by this full slot, and still over it, back in the box.
   void SetSelectionActive(bool active);
 
   struct Registration;
 
  public:
   void OnTriggerEnter(physics3d::Collider& other) override;
+  void OnTriggerExit(physics3d::Collider& other) override;
 
  private:
+  void ReturnTurnedAway();
+
+  // Held prizes over this slot while it was full, until they leave its trigger.
+  std::vector<Ref<cantoss::Prize>> _turnedAway;
   Ref<Transform> _key;
   Ref<cantoss::Prize> _prize;
   bool _shouldRegisterEntry = true;

@@ -1,6 +1,7 @@
 #include "platform/touch/FingerSelector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/Engine.h"
@@ -10,7 +11,7 @@
 
 namespace cantoss::touch {
 
-FingerSelectable* FingerSelector::FindSelectable(Vector2 screenPosition) const {
+FingerSelectable* FingerSelector::SelectableAlong(Vector2 screenPosition) const {
   const Ray ray = camera::CameraRig::Main().ScreenPointToRay(screenPosition);
   physics3d::RaycastHit hit;
   using physics3d::QueryTriggerInteraction;
@@ -20,6 +21,28 @@ FingerSelectable* FingerSelector::FindSelectable(Vector2 screenPosition) const {
   }
   FingerSelectable* selectable = hit.collider->gameObject().GetComponentInParent<FingerSelectable>();
   return selectable != nullptr && selectable->isActiveAndEnabled() ? selectable : nullptr;
+}
+
+// Rings at a third, two thirds and all of the radius, with 6, 12 and 18 rays, so the rays
+// lie about as far apart along each ring as the rings lie apart; each ring is turned half
+// a step against the one inside it to fill the gaps.
+FingerSelectable* FingerSelector::FindSelectable(Vector2 screenPosition) const {
+  if (FingerSelectable* direct = SelectableAlong(screenPosition)) return direct;
+  if (!(pickRadius > 0)) return nullptr;
+  const Vector2 screen = camera::CameraRig::Main().screenSize();
+  const float radius = pickRadius * std::min(screen.x, screen.y);
+  constexpr int kRings = 3;
+  for (int ring = 1; ring <= kRings; ++ring) {
+    const int rays = 6 * ring;
+    const float r = radius * static_cast<float>(ring) / kRings;
+    const float turn = ring % 2 == 0 ? 0.5f : 0.0f;
+    for (int i = 0; i < rays; ++i) {
+      const float angle = 2.0f * Mathf::PI * (static_cast<float>(i) + turn) / static_cast<float>(rays);
+      const Vector2 at = screenPosition + Vector2(std::cos(angle), std::sin(angle)) * r;
+      if (FingerSelectable* near = SelectableAlong(at)) return near;
+    }
+  }
+  return nullptr;
 }
 
 FingerSelectable* FingerSelector::SelectUnder(Finger& finger) {
@@ -84,6 +107,7 @@ CANTOSS_TYPE(FingerSelector) {
   t.Field("maxDistance", &FingerSelector::maxDistance);
   t.Field("hitTriggers", &FingerSelector::hitTriggers);
   t.Field("ignoreStartedOverGui", &FingerSelector::ignoreStartedOverGui);
+  t.Field("pickRadius", &FingerSelector::pickRadius);
   t.Field("maxSelectables", &FingerSelector::maxSelectables);
   t.Field("onSelected", &FingerSelector::onSelected);
   t.Field("onDeselected", &FingerSelector::onDeselected);

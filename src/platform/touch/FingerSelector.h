@@ -5,6 +5,11 @@
 // selected. The nearest collider hides what is behind it, selectable or not; trigger
 // colliders are passed through unless hitTriggers.
 //
+// A fingertip is wider than a pixel and small objects are only a few pixels tall, so with
+// pickRadius above 0 a finger that misses with its centre ray still picks a selectable lying
+// within that radius on screen: rings of rays around the finger, nearest ring first, each
+// ray as blind as the centre one. Up to 37 rays for a miss, none extra for a hit.
+//
 // Works while active and enabled (a selector is switched by activating its object).
 // Switching it off selects nothing more but leaves current selections to their fingers: the
 // deselect events still come when those fingers lift.
@@ -27,6 +32,9 @@ class FingerSelector : public Component {
   float maxDistance = physics3d::Physics::kInfinity;  // metres along the ray
   bool hitTriggers = false;
   bool ignoreStartedOverGui = true;
+  // Screen radius of the tolerant pick, as a share of the screen's shorter side (0.04 is
+  // about 22 pixels in a 540 x 960 window); 0 picks along the centre ray only.
+  float pickRadius = 0.0f;
   // Most objects selected at once; a further selection lets go of the oldest. 0: no limit.
   int maxSelectables = 0;
 
@@ -34,7 +42,7 @@ class FingerSelector : public Component {
   Event<FingerSelectable*> onDeselected;
   Event<Finger*> onNothing;
 
-  // The selectable under a screen point, by the same ray the fingers use, or nullptr.
+  // The selectable under a screen point, by the same rays the fingers use, or nullptr.
   FingerSelectable* FindSelectable(Vector2 screenPosition) const;
   // Selects what is under the finger; returns it (nullptr: nothing there).
   FingerSelectable* SelectUnder(Finger& finger);
@@ -50,6 +58,7 @@ class FingerSelector : public Component {
  private:
   friend class FingerSelectable;
   void OnFingerDown(Finger* finger);
+  FingerSelectable* SelectableAlong(Vector2 screenPosition) const;
   void Selected(FingerSelectable& selectable);
   void Deselected(FingerSelectable& selectable);
   std::vector<Ref<FingerSelectable>> _selected;

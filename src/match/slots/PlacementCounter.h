@@ -1,0 +1,36 @@
+#pragma once
+// PlacementCounter: tells the player what setup asks of them, on the placement hint that
+// lies on the table during setup: how many slots are filled of the level's slot count,
+// kept up to date as prizes land in slots.
+//
+// The text is scene data (`format`, with {0} the slots filled and {1} the level's slot
+// count), so the one place to translate it is the scene. Rewritten only when a count
+// changes (Update), so a steady frame builds no string.
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace cantoss {
+
+class TextMesh;
+
+class PlacementCounter : public Component {
+ public:
+  // The label written; empty: the TextMesh on this object.
+  Ref<TextMesh> label;
+  std::string format = "placed {0} / {1}";
+
+  // The text for the given counts.
+  std::string Text(int32_t placed, int32_t slots) const;
+
+ public:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Refresh();
+  int32_t _placed = -1, _slots = -1;
+};
+
+}  // namespace cantoss
