@@ -49,7 +49,8 @@ void PrizeManager::SpawnOne(const std::string& id, const ConstraintSource& camer
 
 Vector3 PrizeManager::RandomSpawnPoint() const {
   const float r1 = Random::value(), r2 = Random::value(), r3 = Random::value();
-  return transform().position() + Vector3(spawnArea.x * (r1 - 0.5f), spawnArea.y * (r2 - 0.5f), spawnArea.z * (r3 - 0.5f));
+  const Vector3 offset(spawnArea.x * (r1 - 0.5f), spawnArea.y * (r2 - 0.5f), spawnArea.z * (r3 - 0.5f));
+  return transform().position() + offset;
 }
 
 // The chaser is stopped here rather than left to the drag updater's next input phase: in

@@ -23,17 +23,17 @@ FingerSelectable* FingerSelector::SelectableAlong(Vector2 screenPosition) const 
   return selectable != nullptr && selectable->isActiveAndEnabled() ? selectable : nullptr;
 }
 
-// Rings at a third, two thirds and all of the radius, with 6, 12 and 18 rays, so the rays
-// lie about as far apart along each ring as the rings lie apart; each ring is turned half
-// a step against the one inside it to fill the gaps.
+// Six rings, the k-th with 8k rays: in a 540 x 960 window with the radius at 0.04 the rings
+// lie 3.6 pixels apart and the rays on each about 2.8 pixels, closer than the smallest
+// prize shows. Each ring is turned half a step against the one inside it to fill the gaps.
 FingerSelectable* FingerSelector::FindSelectable(Vector2 screenPosition) const {
   if (FingerSelectable* direct = SelectableAlong(screenPosition)) return direct;
   if (!(pickRadius > 0)) return nullptr;
   const Vector2 screen = camera::CameraRig::Main().screenSize();
   const float radius = pickRadius * std::min(screen.x, screen.y);
-  constexpr int kRings = 3;
+  constexpr int kRings = 6;
   for (int ring = 1; ring <= kRings; ++ring) {
-    const int rays = 6 * ring;
+    const int rays = 8 * ring;
     const float r = radius * static_cast<float>(ring) / kRings;
     const float turn = ring % 2 == 0 ? 0.5f : 0.0f;
     for (int i = 0; i < rays; ++i) {

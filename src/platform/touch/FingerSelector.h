@@ -8,7 +8,8 @@
 // A fingertip is wider than a pixel and small objects are only a few pixels tall, so with
 // pickRadius above 0 a finger that misses with its centre ray still picks a selectable lying
 // within that radius on screen: rings of rays around the finger, nearest ring first, each
-// ray as blind as the centre one. Up to 37 rays for a miss, none extra for a hit.
+// ray as blind as the centre one. Up to 169 rays (some 0.2 ms) for a miss, none extra for a
+// hit.
 //
 // Works while active and enabled (a selector is switched by activating its object).
 // Switching it off selects nothing more but leaves current selections to their fingers: the

@@ -157,19 +157,40 @@ TEST_F(PrizePlacementTest, APrizeDraggedIntoASlotIsFrozenThereAndReportedOnce) {
   EXPECT_TRUE(Vector3::Approximately(ball->transform().localScale(), Vector3::one(), 1e-4f));
 }
 
-TEST_F(PrizePlacementTest, AFullSlotTakesNoSecondPrizeButStillHidesItsPointerAndSaysSo) {
+// Let go of over the full slot, the prize goes back to the box at once (the manager's spawn
+// box: x -0.9..-0.3, z -0.6..-0.4) instead of lying on the table in the way.
+TEST_F(PrizePlacementTest, AFullSlotTakesNoSecondPrizeSendsItBackToTheBoxAndSaysSo) {
   slot->ProvidePrize(duck);
   ASSERT_EQ(populated.size(), 1u);
   slot->pointerRenderer->SetEnabled(true);
   touch::SyntheticFinger finger;
-  finger.Press(ScreenOf(ball->transform().position())).MoveTo(ScreenOf({0, 0.3f, 1}), 20).Hold(5).Release();
+  finger.Press(ScreenOf(ball->transform().position())).MoveTo(ScreenOf({0, 0.3f, 1}), 20).Hold(5);
   Play(finger);
   EXPECT_EQ(entered, 1);
   EXPECT_FALSE(slot->pointerRenderer->enabled());
+  EXPECT_NEAR(ball->transform().position().z, 1.0f, 0.1f) << "held over the full slot";
+  finger.Release();
+  Play(finger);
+  const Vector3 back = ball->transform().position();
+  EXPECT_TRUE(back.x > -0.91f && back.x < -0.29f && back.z > -0.61f && back.z < -0.39f) << back;
+  EXPECT_FALSE(ball->selectableByFinger->isSelected());
   EXPECT_EQ(populated.size(), 1u);
   EXPECT_EQ(slot->Prize(), duck);
   EXPECT_FALSE(ball->IsCollected());
   EXPECT_FALSE(ball->rigidBody->isKinematic);
+  StepSeconds(0.5f);
+  EXPECT_LT((ball->transform().position() - back).magnitude(), 0.2f) << "it stays in the box, not pulled after the finger";
+
+  // Carried across the full slot and let go of elsewhere, it stays where it was dropped.
+  finger.Press(ScreenOf(ball->transform().position()))
+      .MoveTo(ScreenOf({0, 0.3f, 1}), 20)
+      .MoveTo(ScreenOf({0.8f, 0.3f, 1.5f}), 10)
+      .Hold(5)
+      .Release();
+  Play(finger);
+  StepSeconds(0.5f);
+  EXPECT_NEAR(ball->transform().position().x, 0.8f, 0.1f);
+  EXPECT_NEAR(ball->transform().position().z, 1.5f, 0.1f);
 }
 
 TEST_F(PrizePlacementTest, EntriesWhileNoPrizeIsHeldOrEntriesAreOffAreIgnored) {

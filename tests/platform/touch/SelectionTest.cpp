@@ -150,6 +150,48 @@ TEST_F(SelectionTest, WhatStandsInFrontDecidesAndTriggersAreSeenThrough) {
   EXPECT_EQ(selector->FindSelectable(ScreenOf({0, 1, 0})), nullptr);
 }
 
+// Two beads 5 cm across (about 9 pixels on the 1080 x 1920 headless screen) lie 0.4 m
+// apart; the pick radius is 0.04 of the screen's shorter side, about 43 pixels.
+TEST_F(SelectionTest, ATolerantPickTakesTheNearestSelectableWithinItsRadiusAndStaysBlind) {
+  const auto bead = [&](const std::string& name, Vector3 at) -> FingerSelectable& {
+    FingerSelectable& s = MakePrize(name, at);
+    s.GetComponent<physics3d::BoxCollider>()->size = {0.05f, 0.05f, 0.05f};
+    return s;
+  };
+  FingerSelectable& left = bead("Left bead", {3, 0.025f, 0});
+  FingerSelectable& right = bead("Right bead", {3.4f, 0.025f, 0});
+  const Vector2 at = ScreenOf({3, 0.025f, 0});
+  const float gap = ScreenOf({3.4f, 0.025f, 0}).x - at.x;
+  ASSERT_GT(gap, 60.0f);
+  struct Case {
+    const char* what;
+    float pickRadius;
+    Vector2 offset;  // pixels from the left bead
+    FingerSelectable* expected;
+  };
+  const Case cases[] = {
+      {"on it, plain ray", 0.0f, {0, 0}, &left},
+      {"beside it, plain ray", 0.0f, {0, 20}, nullptr},
+      {"beside it", 0.04f, {0, 20}, &left},
+      {"diagonally off", 0.04f, {-25, -25}, &left},
+      {"past the radius", 0.04f, {0, -60}, nullptr},
+      {"nearer the right one", 0.04f, {gap - 25, 0}, &right},
+      {"nearer the left one", 0.04f, {25, 0}, &left},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    selector->pickRadius = c.pickRadius;
+    EXPECT_EQ(selector->FindSelectable(at + c.offset), c.expected);
+  }
+
+  // The rays around the finger are as blind as its centre one: a solid lid hides the bead.
+  GameObject& lid = GameObject::Create("Lid");
+  lid.transform().SetPosition({2.6f, 2, 0});
+  lid.AddComponent<physics3d::BoxCollider>().size = {2, 0.1f, 2};
+  selector->pickRadius = 0.04f;
+  EXPECT_EQ(selector->FindSelectable(at + Vector2(0, 20)), nullptr);
+}
+
 TEST_F(SelectionTest, AColliderBelowTheSelectableSelectsIt) {
   GameObject& can = GameObject::Create("Can");
   can.transform().SetPosition({3, 0, 0});
