@@ -314,8 +314,8 @@ void MatchBot::DrivePlayerThrow() {
   const Vector3 aimAt = _tapes[static_cast<size_t>(target)]->transform().position();
   const float distance = aimAt.z - start.z;
 
-  const float yaw = std::atan2(aimAt.x - start.x, distance) / Mathf::Deg2Rad + _rng.Error(3.0f);
-  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.42f)), 0.02f, 1.0f);
+  const float yaw = std::atan2(aimAt.x - start.x, distance) / Mathf::Deg2Rad + _rng.Error(3.5f);
+  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.46f)), 0.02f, 1.0f);
   const Vector3 direction = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3::forward();
 
   // The launcher reads the pull (world units at its screen depth) as a vector of the arrow
