@@ -7,11 +7,13 @@
 #include <sstream>
 #include <future>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/AutoplayAim.h"
 #include "e2e/ProcessRunner.h"
 #include "support/EngineFixture.h"
 
@@ -147,6 +149,34 @@ TEST(AutoplayTest, AWinRaisesTheLevelOfTheNextMatchAndPaysItsWealthOnce) {
       if (won) balance += matches[i]["playerWealth"].get<int>();
       EXPECT_EQ(matches[i]["balance"].get<int64_t>(), balance) << "only a win pays, and it pays the wealth";
     }
+  }
+}
+
+// The bot throws at a tape whose prize still stands: the dearest one, or the pick-th one,
+// whatever the values' sign (every standing prize worth less than nothing once sent it
+// past the end of the tapes).
+TEST(AutoplayTest, TheBotsTargetIsAStandingPrizeWhateverItsValue) {
+  using Standing = std::vector<std::optional<int32_t>>;
+  const std::optional<int32_t> none;
+  struct Case {
+    const char* what;
+    Standing standing;
+    bool dearest;
+    size_t pick;
+    int expected;
+  };
+  const Case cases[] = {
+      {"the dearest", {5, none, 60, 10}, true, 0, 2},
+      {"the dearest of negative values", {-5, none, -60, -1}, true, 0, 3},
+      {"the first of equal ones", {none, -7, -7}, true, 0, 1},
+      {"the pick-th standing tape", {5, none, 60, 10}, false, 2, 3},
+      {"a pick past the count wraps", {none, -3, none, -4}, false, 3, 3},
+      {"nothing standing", {none, none}, true, 0, -1},
+      {"nothing standing, picking", {none, none}, false, 5, -1},
+      {"no tapes", {}, false, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::PickTargetTape(c.standing, c.dearest, c.pick), c.expected) << c.what;
   }
 }
 

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <span>
 #include <sstream>
 
+#include "app/common/AutoplayAim.h"
 #include "economy/currency/CurrencyController.h"
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
@@ -42,10 +44,10 @@ struct PowerDistance {
   float power, distance;
 };
 constexpr PowerDistance kThrowTable[] = {
-    {0.075f, 0.83f}, {0.125f, 1.33f}, {0.175f, 2.10f}, {0.225f, 3.48f}, {0.275f, 4.00f},
-    {0.325f, 4.59f}, {0.375f, 5.21f}, {0.425f, 5.66f}, {0.475f, 6.71f}, {0.525f, 7.19f},
-    {0.575f, 7.79f}, {0.625f, 8.25f}, {0.675f, 8.82f}, {0.725f, 9.08f}, {0.775f, 9.65f},
-    {0.825f, 10.10f},
+    {0.05f, 0.80f}, {0.10f, 1.53f}, {0.15f, 2.59f}, {0.20f, 3.62f}, {0.25f, 4.32f},
+    {0.30f, 5.05f}, {0.35f, 5.55f}, {0.40f, 6.12f}, {0.45f, 6.62f}, {0.50f, 7.13f},
+    {0.55f, 7.47f}, {0.60f, 8.02f}, {0.65f, 8.41f}, {0.70f, 8.83f}, {0.75f, 9.28f},
+    {0.80f, 9.70f}, {0.85f, 9.89f}, {0.90f, 10.25f}, {0.95f, 10.58f},
 };
 
 float PowerForDistance(float distance) {
@@ -59,6 +61,17 @@ float PowerForDistance(float distance) {
     if (distance <= b.distance) return a.power + (b.power - a.power) * (distance - a.distance) / (b.distance - a.distance);
   }
   return last->power;
+}
+
+// The pull ratio (0..1 of the full-power pull) whose eased power is `power`: the launcher's
+// ease read backwards, by bisection (every ease it offers rises from 0 to 1).
+float RatioForPower(float power, tween::Ease::Type ease) {
+  float lo = 0.0f, hi = 1.0f;
+  for (int i = 0; i < 30; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (tween::Ease::EasedValue(0.0f, 1.0f, mid, ease) < power ? lo : hi) = mid;
+  }
+  return 0.5f * (lo + hi);
 }
 
 // Frames the bot waits, once a phase allows input, for the scene to settle (prizes falling
@@ -275,6 +288,8 @@ void MatchBot::DrivePlayerThrow() {
   CanArrowThrower* thrower = gm->thrower.get();
   touch::FingerSelector* selector = gm->SelectArrowByFinger.get();
   Throwable* can = gm->startingThrowable.get();
+  // A pull played out without a release was given up (let go back on the can): aim again.
+  if (_pullQueued && !_throwPending && thrower != nullptr && !thrower->IsButtonDown()) _pullQueued = false;
   if (!gm->IsPlayerTurn() || gm->IsCanRolling() || _throwPending || _pullQueued || thrower == nullptr ||
       selector == nullptr || can == nullptr || !selector->gameObject().activeInHierarchy() || !thrower->IsProvided() ||
       can->IsThrown() || !CameraSettledOn(gm->playerGameplayCamera.get())) {
@@ -285,27 +300,22 @@ void MatchBot::DrivePlayerThrow() {
   _settle = 0;
 
   // The target: a tape whose prize still stands, the dearest one half of the time.
-  std::vector<int> standing;
-  int dearest = -1;
-  int32_t dearestValue = -1;
+  std::vector<std::optional<int32_t>> standing(_tapes.size());
   for (size_t i = 0; i < _tapes.size(); ++i) {
     const TapeBump* tape = _tapes[i].get();
     const Prize* prize = tape != nullptr && tape->PrizeSlot ? tape->PrizeSlot->Prize() : nullptr;
-    if (prize == nullptr || prize->RewardGiven()) continue;
-    standing.push_back(static_cast<int>(i));
-    if (prize->Value() > dearestValue) {
-      dearestValue = prize->Value();
-      dearest = static_cast<int>(i);
-    }
+    if (prize != nullptr && !prize->RewardGiven()) standing[i] = prize->Value();
   }
-  if (standing.empty()) return;
-  const int target = _rng.Uniform() < 0.5f ? dearest : standing[_rng.Index(standing.size())];
+  const bool dearest = _rng.Uniform() < 0.5f;
+  const size_t standingCount = static_cast<size_t>(std::count_if(standing.begin(), standing.end(), [](const auto& v) { return v.has_value(); }));
+  const int target = PickTargetTape(standing, dearest, dearest ? 0 : _rng.Index(standingCount));
+  if (target < 0) return;
   const Vector3 start = can->transform().position();
   const Vector3 aimAt = _tapes[static_cast<size_t>(target)]->transform().position();
   const float distance = aimAt.z - start.z;
 
-  const float yaw = std::atan2(aimAt.x - start.x, distance) / Mathf::Deg2Rad + _rng.Error(1.5f);
-  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.07f)), 0.02f, 1.0f);
+  const float yaw = std::atan2(aimAt.x - start.x, distance) / Mathf::Deg2Rad + _rng.Error(3.5f);
+  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.46f)), 0.02f, 1.0f);
   const Vector3 direction = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3::forward();
 
   // The launcher reads the pull (world units at its screen depth) as a vector of the arrow
@@ -325,8 +335,9 @@ void MatchBot::DrivePlayerThrow() {
   float b = (right.x * -local.y + local.x * right.y) / det;
   const float ab = std::sqrt(a * a + b * b);
   if (ab < 1e-6f) return;
-  const float ratio = std::cbrt(power);  // the fill eases in cubically
-  const float pullLength = ratio * thrower->distancePowerScaler;
+  const float ratio = RatioForPower(power, thrower->arrowFillEaseType);
+  // Never so short that it reads as a finger still on the can.
+  const float pullLength = std::max(ratio * thrower->distancePowerScaler, 1.25f * thrower->dragDistanceMinCull);
   a *= pullLength / ab;
   b *= pullLength / ab;
 

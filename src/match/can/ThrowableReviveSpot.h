@@ -5,7 +5,9 @@
 // stop, and OnRevive is where it hears that a can fell off the table.
 //
 // A delayed revive whose can has meanwhile been reset (it came to rest and the controller
-// put it back first) does nothing.
+// put it back first) does nothing. Revive is public here: the match controller ends a throw
+// that will not end by itself (the retry button, a can that never comes to rest) the way a
+// fall off the table ends it.
 #include "match/can/BaseReviveSpot.h"
 #include "match/can/Throwable.h"
 
@@ -14,12 +16,12 @@ namespace cantoss {
 class ThrowableReviveSpot : public BaseReviveSpot<Throwable> {
  public:
   void ResetPosition(Throwable& can) override;
-
- protected:
-  Routine WaitAndReviveWaitRoutine(Ref<Throwable> can) override;
   // Resets the can, invokes OnRevive (the controller ends the turn there), then resets the
   // can once more, so whatever a listener did to it, it leaves here at its start point.
   void Revive(Throwable& can) override;
+
+ protected:
+  Routine WaitAndReviveWaitRoutine(Ref<Throwable> can) override;
 };
 
 }  // namespace cantoss

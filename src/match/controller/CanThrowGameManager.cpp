@@ -1,5 +1,7 @@
 #include "match/controller/CanThrowGameManager.h"
 
+#include <cstdio>
+
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
 #include "match/hud/GameplayHud.h"
@@ -14,6 +16,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/script/EventDispatchManager.h"
@@ -150,6 +153,8 @@ void CanThrowGameManager::ResetThrowArrowSize() {
 // The HUD image lit is the count before this throw: 0 for the first.
 void CanThrowGameManager::OnReleased() {
   _isCanRolling = true;
+  _throwSerial += 1;
+  if (rollTimeLimit > 0.0f) StartCoroutine(EndThrowAfterRollLimit(_throwSerial));
   WindowCanThrowGameplay* window = _gameplayWindow.get();
   if (_isPlayerTurn) {
     if (window != nullptr && window->PlayerGameHud) window->PlayerGameHud->EnableCanThrowImage(_playerThrowCount);
@@ -211,6 +216,8 @@ void CanThrowGameManager::ResetCan() {
   _shouldTransitionToNextTurn = true;
   _isCanRolling = false;
   if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->HideHudGroups();
+  // The turn is over: nothing is left to retry.
+  ShowRetryButton(false);
   RearmThrow();
 }
 
@@ -222,24 +229,46 @@ void CanThrowGameManager::RearmThrow() {
   }
 }
 
+// Once the can has stopped, its prize is paid and the reset after the wait ends the turn as
+// usual; the can put back early changes nothing there. While it still rolls, a can merely
+// put back would wait for a stop that never comes: the throw is ended the way a fall off
+// the table ends it, the can spent and the turn over. (Taking the throw back instead would
+// let a player throw again and again until a throw pays.)
 void CanThrowGameManager::RetryPlayerThrow() {
   if (!_isPlayerTurn) return;
   ThrowableReviveSpot* spot = reviveSpot.get();
   Throwable* can = startingThrowable.get();
-  if (spot != nullptr && can != nullptr) spot->ResetPosition(*can);
-  // Put back while it rolls, the can would wait for a stop that never comes and the match
-  // would hang there. So a throw still in flight is taken back whole: the launcher holds
-  // the can again, the throw no longer counts, and the player aims anew. Once the can has
-  // stopped, its prize is paid and the reset after the wait ends the turn as usual.
-  if (!_isCanRolling) return;
-  _isCanRolling = false;
-  _playerThrowCount = Sub(_playerThrowCount, 1);
-  if (WindowCanThrowGameplay* window = _gameplayWindow.get(); window != nullptr && window->PlayerGameHud) {
-    window->PlayerGameHud->DisableCanThrowImage(_playerThrowCount);
+  if (spot == nullptr || can == nullptr) return;
+  if (_isCanRolling) {
+    spot->Revive(*can);
+  } else {
+    spot->ResetPosition(*can);
   }
-  RearmThrow();
-  ResetFollowCamera();
-  SetObjectActive(SelectArrowByFinger.get(), true);
+}
+
+// Bound to the release it watches: a later throw has its own watch, and a throw that ended
+// (rest, revive, retry) leaves _isCanRolling false or the serial moved on.
+Routine CanThrowGameManager::EndThrowAfterRollLimit(uint32_t throwSerial) {
+  co_await WaitForSeconds(rollTimeLimit);
+  if (throwSerial != _throwSerial || !_isCanRolling) co_return;
+  ThrowableReviveSpot* spot = reviveSpot.get();
+  Throwable* can = startingThrowable.get();
+  if (spot == nullptr || can == nullptr) co_return;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(rollTimeLimit));
+  Debug::LogWarning(std::string("The can rolled for ") + seconds +
+                    " s without coming to rest; it is put back as if it had left the table. Check the can's stop "
+                    "speed and drag and the tapes' slowing.");
+  spot->Revive(*can);
+}
+
+void CanThrowGameManager::SetIsPlayerTurn(bool v) {
+  _isPlayerTurn = v;
+  ShowRetryButton(v);
+}
+
+void CanThrowGameManager::ShowRetryButton(bool shown) {
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->SetRetryButtonShown(shown);
 }
 
 // --- turns -------------------------------------------------------------------------
@@ -372,6 +401,7 @@ CANTOSS_TYPE(CanThrowGameManager) {
   t.Field("reviveWaitTime", &M::reviveWaitTime);
   t.Field("maxThrowCount", &M::maxThrowCount);
   t.Field("timeUntilEnemyThrow", &M::timeUntilEnemyThrow);
+  t.Field("rollTimeLimit", &M::rollTimeLimit);
   t.Field("onGameTied", &M::onGameTied);
   t.Field("onGameOverLost", &M::onGameOverLost);
   t.Field("onGameCompleteWon", &M::onGameCompleteWon);

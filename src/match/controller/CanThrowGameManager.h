@@ -80,6 +80,9 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   int32_t maxThrowCount = 5;
   // Seconds of real time before the enemy throws (unaffected by the time scale).
   float timeUntilEnemyThrow = 1.0f;
+  // Seconds of scaled time a thrown can may roll without coming to rest; then the throw is
+  // ended as if the can had left the table (and a warning logged). 0: no limit.
+  float rollTimeLimit = 20.0f;
 
   // Invoked when both characters stand on their markers (the flow states add and remove).
   Event<> OnCharactersReachMarkers;
@@ -97,7 +100,8 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   void DisplayGameplayCamera();
   void DisplayWaitingCamera();
   // The retry button: the can back at its start point, during the player's turn only; a
-  // throw still rolling is taken back, to be thrown again.
+  // throw still rolling ends there, as a fall off the table would end it (the can is spent
+  // and the turn is over).
   void RetryPlayerThrow();
   void DisplayPlayerHud();
   void DisplayEnemyHud();
@@ -116,7 +120,9 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   void ConcludeRewardsSetup();
 
   bool IsPlayerTurn() const { return _isPlayerTurn; }
-  void SetIsPlayerTurn(bool v) { _isPlayerTurn = v; }
+  // Also shows the HUD's retry button for the player's turn and hides it for the enemy's
+  // (the reset that ends the player's turn hides it too).
+  void SetIsPlayerTurn(bool v);
   // The current turn is over; read and cleared by the flow states.
   bool ShouldTransitionToNextTurn() const { return _shouldTransitionToNextTurn; }
   void SetShouldTransitionToNextTurn(bool v) { _shouldTransitionToNextTurn = v; }
@@ -160,6 +166,8 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
  private:
   void OnCanStop();
   Routine ReviveAfterStop();
+  Routine EndThrowAfterRollLimit(uint32_t throwSerial);
+  void ShowRetryButton(bool shown);
   void ResetFollowCamera();
   void RearmThrow();
   void SetSlotsSelectionActive(bool active);
@@ -174,6 +182,9 @@ class CanThrowGameManager : public LazySingleton<CanThrowGameManager> {
   int32_t _wealthOnTableLeft = 0;
   int32_t _rewardsPopulatedCount = 0;
   int32_t _characterMarkerReachCount = 0;
+  // Counts releases, so that a roll-limit watch knows whether its throw is still the one
+  // rolling.
+  uint32_t _throwSerial = 0;
   // A copy: the table's record lives in a shared asset.
   LevelsData::Data _levelData;
   Quaternion _canFolllowCameraInitialRotation;

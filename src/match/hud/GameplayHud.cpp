@@ -25,11 +25,6 @@ void GameplayHud::EnableCanThrowImage(int32_t index) {
   if (Image* image = thrownCanImages[static_cast<size_t>(index)].get()) image->gameObject().SetActive(true);
 }
 
-void GameplayHud::DisableCanThrowImage(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= thrownCanImages.size()) return;
-  if (Image* image = thrownCanImages[static_cast<size_t>(index)].get()) image->gameObject().SetActive(false);
-}
-
 CANTOSS_TYPE(GameplayHud) {
   t.Base<Component>();
   t.Field("CanvasGroup", &GameplayHud::CanvasGroup);

@@ -29,8 +29,6 @@ class GameplayHud : public Component {
   void UpdateMoneyText(int32_t number);
   // Shows image `index` (0 for the first throw); an index outside the row lights nothing.
   void EnableCanThrowImage(int32_t index);
-  // Hides image `index` again (a retried throw); outside the row, nothing.
-  void DisableCanThrowImage(int32_t index);
 };
 
 }  // namespace cantoss

@@ -40,6 +40,11 @@ void WindowCanThrowGameplay::Open() {
   for (const Ref<GameplayHud>* hud : {&PlayerGameHud, &EnemyGameHud}) {
     if (CanvasGroup* group = GroupOf(*hud)) group->alpha = 0.0f;
   }
+  SetRetryButtonShown(false);
+}
+
+void WindowCanThrowGameplay::SetRetryButtonShown(bool shown) {
+  if (Button* retry = retryThrowButton.get()) retry->gameObject().SetActive(shown);
 }
 
 void WindowCanThrowGameplay::RestartWindow() {
@@ -83,6 +88,7 @@ CANTOSS_TYPE(WindowCanThrowGameplay) {
   t.Method("DisplayPlayerHud", &WindowCanThrowGameplay::DisplayPlayerHud);
   t.Method("DisplayEnemyHud", &WindowCanThrowGameplay::DisplayEnemyHud);
   t.Method("DisplayBothHud", &WindowCanThrowGameplay::DisplayBothHud);
+  t.Method("SetRetryButtonShown", &WindowCanThrowGameplay::SetRetryButtonShown);
 }
 
 }  // namespace cantoss

@@ -28,19 +28,22 @@ class WindowCanThrowGameplay : public WindowBase {
   Ref<GameplayHud> PlayerGameHud;
   Ref<GameplayHud> EnemyGameHud;
   // Its click asks the match controller to retry the player's throw (only acted on during
-  // the player's turn).
+  // the player's turn). Shown only during the player's turn: hidden when the window opens,
+  // then shown and hidden by the controller (SetRetryButtonShown).
   Ref<Button> retryThrowButton;
   // Seconds of every HUD fade.
   float transparencyTweenDuration = 0.25f;
 
   // The plain opening, then both HUDs back to money 0 and no lit cans, then both HUDs at
-  // opacity 0 at once: the window opens with its HUDs invisible.
+  // opacity 0 at once: the window opens with its HUDs invisible, and the retry button hidden.
   void Open() override;
   void RestartWindow();
   void HideHudGroups();
   void DisplayPlayerHud();
   void DisplayEnemyHud();
   void DisplayBothHud();
+  // Shows or hides the retry button's object.
+  void SetRetryButtonShown(bool shown);
 
  public:
   // Initialises the tweens and wires the retry button.

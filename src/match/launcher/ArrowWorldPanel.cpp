@@ -1,6 +1,9 @@
 #include "match/launcher/ArrowWorldPanel.h"
 
+#include <algorithm>
+
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
 
 namespace cantoss {
 
@@ -11,10 +14,45 @@ Transform* ArrowWorldPanel::ArrowDirectionTransform() const {
 
 Vector3 ArrowWorldPanel::GetForceDirection() const { return ArrowDirectionTransform()->up().normalized(); }
 
+void ArrowWorldPanel::Start() { Draw(); }
+
 void ArrowWorldPanel::ChangePullArrowRectY(float newSize) {
   RectTransform* body = pullArrowTransform.get();
   if (body == nullptr) return;
   body->SetSizeDelta({body->sizeDelta().x, maxDistance * newSize});
+  Draw();
+}
+
+float ArrowWorldPanel::DrawnLength() const {
+  const RectTransform* body = pullArrowTransform.get();
+  if (body == nullptr) return 0.0f;
+  return std::max(0.0f, body->sizeDelta().y);
+}
+
+// The body's pivot is its base (pivot y 0 in the scene), so the parts are laid out from the
+// body's origin up its y axis; their x and z, rotation and other scale axes are the scene's.
+void ArrowWorldPanel::Draw() {
+  const float length = DrawnLength();
+  const bool shown = length > 0.0f;
+  if (Transform* shaft = shaftTransform.get()) {
+    shaft->gameObject().SetActive(shown);
+    if (shown) {
+      Vector3 position = shaft->localPosition();
+      Vector3 scale = shaft->localScale();
+      position.y = length * 0.5f;
+      scale.y = length;
+      shaft->SetLocalPosition(position);
+      shaft->SetLocalScale(scale);
+    }
+  }
+  if (Transform* head = headTransform.get()) {
+    head->gameObject().SetActive(shown);
+    if (shown) {
+      Vector3 position = head->localPosition();
+      position.y = length;
+      head->SetLocalPosition(position);
+    }
+  }
 }
 
 struct ArrowWorldPanel::Registration {
@@ -23,6 +61,8 @@ struct ArrowWorldPanel::Registration {
     t.Field("ArrowDirectionTransform", &ArrowWorldPanel::_arrowDirectionTransform);
     t.Field("pullArrowTransform", &ArrowWorldPanel::pullArrowTransform);
     t.Field("maxDistance", &ArrowWorldPanel::maxDistance);
+    t.Field("shaftTransform", &ArrowWorldPanel::shaftTransform);
+    t.Field("headTransform", &ArrowWorldPanel::headTransform);
     t.Field("UnitInterval", &ArrowWorldPanel::_unitInterval);
     t.Method("OverrideRatioValue", &ArrowWorldPanel::OverrideRatioValue);
     t.Method("ChangePullArrowRectY", &ArrowWorldPanel::ChangePullArrowRectY);

@@ -40,17 +40,29 @@ void CanArrowThrower::MouseDown() {
   _isButtonDown = true;
 }
 
-void CanArrowThrower::Update() {
-  if (!_isButtonDown) return;
+bool CanArrowThrower::Pull(Vector3& pull) const {
   const touch::Finger* finger = _finger.get();
-  ArrowWorldPanel* panel = arrowPanel.get();
-  if (finger == nullptr || panel == nullptr) return;
+  if (finger == nullptr) return false;
   Vector3 start, current;
   if (!screenDepth.Convert(finger->startScreenPosition(), start) || !screenDepth.Convert(finger->screenPosition(), current))
-    return;
-  const Vector3 pull = current - start;
+    return false;
+  pull = current - start;
+  return true;
+}
+
+void CanArrowThrower::Update() {
+  if (!_isButtonDown) return;
+  ArrowWorldPanel* panel = arrowPanel.get();
+  Vector3 pull;
+  if (panel == nullptr || !Pull(pull)) return;
   const float distance = pull.magnitude();
-  if (distance < dragDistanceMinCull || distance == 0.0f) return;
+  // Back on the can: the aim is given up for as long as the finger stays there, and the
+  // arrow goes with it, so a player sees that letting go now throws nothing.
+  if (distance < dragDistanceMinCull || distance == 0.0f) {
+    panel->ChangePullArrowRectY(0.0f);
+    panel->OverrideRatioValue(0.0f);
+    return;
+  }
   const Vector3 direction = pull / distance;
   const float ratio = distancePowerScaler > 0.0f ? Mathf::Clamp01(distance / distancePowerScaler) : 1.0f;
   const float power = tween::Ease::EasedValue(0.0f, 1.0f, ratio, arrowFillEaseType);
@@ -63,9 +75,17 @@ void CanArrowThrower::Update() {
 
 void CanArrowThrower::OnMouseRelease() {
   if (!_isButtonDown) return;
+  // Let go back on the can: no throw. The can stays held and the player may aim again.
+  Vector3 pull;
+  if (Pull(pull) && pull.magnitude() < dragDistanceMinCull) {
+    CancelAim();
+    return;
+  }
   _isButtonDown = false;
   _finger.reset();
   onRelease.Invoke();
+  // The arrow would stay at the start line while the can rolls away: drawn empty, it is gone.
+  ResetRatioValue();
   // Holding no can: the release has been reported and that is all.
   if (!_isProvided || !_throwable) return;
   ArrowWorldPanel* panel = arrowPanel.get();
@@ -74,6 +94,16 @@ void CanArrowThrower::OnMouseRelease() {
   Launch(direction, panel->UnitInterval() * maxThrowForce.Value());
   haptics::Haptics::Current().Request(haptics::HapticTypes::Vibrate);
   ReleaseCan();
+}
+
+void CanArrowThrower::CancelAim() {
+  if (!_isButtonDown) return;
+  _isButtonDown = false;
+  _finger.reset();
+  if (ArrowWorldPanel* panel = arrowPanel.get()) {
+    panel->ChangePullArrowRectY(0.0f);
+    panel->OverrideRatioValue(0.0f);
+  }
 }
 
 void CanArrowThrower::ThrowInRandomArcDirection() {
@@ -125,6 +155,7 @@ struct CanArrowThrower::Registration {
     t.Method("ProvideFinger", &CanArrowThrower::ProvideFinger);
     t.Method("MouseDown", &CanArrowThrower::MouseDown);
     t.Method("OnMouseRelease", &CanArrowThrower::OnMouseRelease);
+    t.Method("CancelAim", &CanArrowThrower::CancelAim);
     t.Method("ThrowInRandomArcDirection", &CanArrowThrower::ThrowInRandomArcDirection);
     t.Method("ResetRatioValue", &CanArrowThrower::ResetRatioValue);
   }

@@ -5,7 +5,10 @@
 // can are wired, in scene data, to ProvideFinger then MouseDown, and to OnMouseRelease on
 // lifting) and pulls back; each frame the arrow points away from the pull and fills with
 // the pull's length, and on release the can is flung along the arrow with
-// UnitInterval * maxThrowForce.
+// UnitInterval * maxThrowForce, and the arrow is drawn empty. A finger back within
+// dragDistanceMinCull of where it went down (on the can) gives the aim up: the arrow is
+// empty while it stays there, and letting go there throws nothing (CancelAim), the can
+// still held.
 //
 // The opponent: ThrowInRandomArcDirection flings it along the world forward axis turned
 // by a random yaw within +-angleOffset degrees, with a random 0.3 .. 1 share of
@@ -29,7 +32,8 @@ class CanArrowThrower : public Component {
   Ref<ArrowWorldPanel> arrowPanel;
   // Speed change given to the can at full power, metres per second.
   FloatReference maxThrowForce{16.0f};
-  // Pulls shorter than this (world units at screenDepth's distance) leave the arrow as it is.
+  // Pulls shorter than this (world units at screenDepth's distance) are a finger still on
+  // the can: no aim, and no throw when let go there.
   float dragDistanceMinCull = 0.05f;
   // Pull length that gives full power, world units at screenDepth's distance (1 is about a
   // twelfth of the screen's height with the default 60 degree lens).
@@ -50,6 +54,9 @@ class CanArrowThrower : public Component {
   void ProvideFinger(touch::Finger* finger);
   void MouseDown();
   void OnMouseRelease();
+  // Gives the aim up without a throw: the finger is forgotten, the arrow drawn empty and the
+  // power 0; the can stays held. Nothing when no finger is down.
+  void CancelAim();
   void ThrowInRandomArcDirection();
   // Draws the arrow empty; UnitInterval keeps its value until the next MouseDown.
   void ResetRatioValue();
@@ -69,6 +76,9 @@ class CanArrowThrower : public Component {
   // Turns the held can to roll along direction (a unit vector), sets it free and flings it
   // at speed metres per second.
   void Launch(Vector3 direction, float speed);
+  // The finger's pull since it went down, world units at screenDepth's distance; false
+  // without a finger (a release from code) or when a position does not convert.
+  bool Pull(Vector3& pull) const;
   void ReleaseCan();
 
   Ref<Throwable> _throwable;

@@ -89,14 +89,46 @@ void FingerSelector::Deselected(FingerSelectable& selectable) {
 
 void FingerSelector::OnFingerDown(Finger* finger) {
   if (finger == nullptr || (ignoreStartedOverGui && finger->startedOverGui())) return;
-  SelectUnder(*finger);
+  if (selectionDragThreshold <= 0.0f) {
+    SelectUnder(*finger);
+    return;
+  }
+  std::erase_if(_pending, [](const PendingSelection& p) { return !p.finger; });
+  // What is under the finger now is what a drag from here will pick up.
+  FingerSelectable* selectable = FindSelectable(finger->screenPosition());
+  if (selectable == nullptr) {
+    onNothing.Invoke(finger);
+    return;
+  }
+  _pending.push_back({Ref<Finger>(finger), Ref<FingerSelectable>(selectable)});
 }
 
-void FingerSelector::OnEnable() { Input::Current().onFingerDown.AddListener(this, &FingerSelector::OnFingerDown); }
+void FingerSelector::OnFingerUpdate(Finger* finger) {
+  if (finger == nullptr || _pending.empty()) return;
+  auto it = std::find_if(_pending.begin(), _pending.end(), [&](const PendingSelection& p) { return p.finger.get() == finger; });
+  if (it == _pending.end()) return;
+  if (!finger->isDown()) {
+    _pending.erase(it);
+    return;
+  }
+  const float threshold = selectionDragThreshold * camera::CameraRig::Main().screenSize().y;
+  if (finger->swipeScreenDelta().magnitude() < threshold) return;
+  FingerSelectable* selectable = it->selectable.get();
+  _pending.erase(it);
+  if (selectable != nullptr && selectable->isActiveAndEnabled()) Select(*selectable, finger);
+}
+
+void FingerSelector::OnEnable() {
+  Input& input = Input::Current();
+  input.onFingerDown.AddListener(this, &FingerSelector::OnFingerDown);
+  input.onFingerUpdate.AddListener(this, &FingerSelector::OnFingerUpdate);
+}
 
 void FingerSelector::OnDisable() {
+  _pending.clear();
   if (Input* input = Engine::Current().FindSystem<Input>()) {
     input->onFingerDown.RemoveListener(this, &FingerSelector::OnFingerDown);
+    input->onFingerUpdate.RemoveListener(this, &FingerSelector::OnFingerUpdate);
   }
 }
 
@@ -109,6 +141,7 @@ CANTOSS_TYPE(FingerSelector) {
   t.Field("ignoreStartedOverGui", &FingerSelector::ignoreStartedOverGui);
   t.Field("pickRadius", &FingerSelector::pickRadius);
   t.Field("maxSelectables", &FingerSelector::maxSelectables);
+  t.Field("selectionDragThreshold", &FingerSelector::selectionDragThreshold);
   t.Field("onSelected", &FingerSelector::onSelected);
   t.Field("onDeselected", &FingerSelector::onDeselected);
   t.Field("onNothing", &FingerSelector::onNothing);

@@ -15,6 +15,11 @@
 // Switching it off selects nothing more but leaves current selections to their fingers: the
 // deselect events still come when those fingers lift.
 //
+// With a selectionDragThreshold, what a finger goes down on is only selected once the finger
+// has moved that far from where it went down (a drag has begun); a finger lifted sooner, a
+// tap, selects nothing. The selection is of what lay under the finger when it went down,
+// and the finger's start position is still that point.
+//
 // Events, raised in OnFrameBegin: onSelected / onDeselected with the selectable, after the
 // selectable's own events; onNothing with the finger when it went down over no selectable.
 #include <cstdint>
@@ -38,6 +43,10 @@ class FingerSelector : public Component {
   float pickRadius = 0.0f;
   // Most objects selected at once; a further selection lets go of the oldest. 0: no limit.
   int maxSelectables = 0;
+  // How far a finger must move from where it went down before what it went down on is
+  // selected, as a share of the screen's height (0.02 is about 19 pixels of a 960-pixel
+  // window); 0 selects as the finger goes down.
+  float selectionDragThreshold = 0.0f;
 
   Event<FingerSelectable*> onSelected;
   Event<FingerSelectable*> onDeselected;
@@ -60,9 +69,18 @@ class FingerSelector : public Component {
   friend class FingerSelectable;
   void OnFingerDown(Finger* finger);
   FingerSelectable* SelectableAlong(Vector2 screenPosition) const;
+  // Selects, for a finger that has dragged past selectionDragThreshold, what it went down
+  // on; forgets it when it lifts first.
+  void OnFingerUpdate(Finger* finger);
   void Selected(FingerSelectable& selectable);
   void Deselected(FingerSelectable& selectable);
   std::vector<Ref<FingerSelectable>> _selected;
+  // Fingers that went down on a selectable and have not dragged past the threshold yet.
+  struct PendingSelection {
+    Ref<Finger> finger;
+    Ref<FingerSelectable> selectable;
+  };
+  std::vector<PendingSelection> _pending;
 };
 
 }  // namespace cantoss::touch

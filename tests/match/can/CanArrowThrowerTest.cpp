@@ -87,6 +87,8 @@ TEST_F(CanArrowThrowerTest, APullBackOnTheCanAimsAndReleasesItWithPowerFromThePu
   finger.Release();
   Play(finger);
   EXPECT_EQ(releases, 1);
+  EXPECT_EQ(ArrowHeight(), 0.0f) << "the arrow is gone once the can is thrown";
+  EXPECT_NEAR(arrow->UnitInterval(), power, 1e-5f) << "though it keeps the power thrown with";
   EXPECT_FALSE(thrower->IsButtonDown());
   EXPECT_FALSE(thrower->IsProvided());
   EXPECT_EQ(thrower->HeldCan(), nullptr);
@@ -155,7 +157,9 @@ TEST_F(CanArrowThrowerTest, PowerFollowsThePullLengthThroughTheEase) {
   }
 }
 
-TEST_F(CanArrowThrowerTest, PullsShorterThanTheCullLeaveTheArrowAsItWas) {
+// A finger back within the cull of where it went down is back on the can: the aim is given
+// up while it stays there, and letting go there throws nothing.
+TEST_F(CanArrowThrowerTest, AFingerBackOnTheCanGivesTheAimUpAndLettingGoThereThrowsNothing) {
   const Vector2 press = ScreenOf(kCanStart);
   const Vector2 aimed = press - Vector2(0, PixelsFor(0.5f * thrower->distancePowerScaler));
   const Vector2 near = press - Vector2(0, 3);
@@ -172,32 +176,59 @@ TEST_F(CanArrowThrowerTest, PullsShorterThanTheCullLeaveTheArrowAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     thrower->dragDistanceMinCull = c.cull;
+    const int releasesBefore = releases;
     SyntheticFinger finger;
     finger.Press(press).MoveTo(aimed, 3).Hold(1);
     Play(finger);
-    const float aimedPower = arrow->UnitInterval();
-    const Quaternion aimedTurn = arrow->ArrowDirectionTransform()->localRotation();
-    ASSERT_NEAR(aimedPower, 0.125f, 2e-4f);
+    ASSERT_NEAR(arrow->UnitInterval(), 0.125f, 2e-4f);
     finger.MoveTo(near, 1).Hold(1);  // straight back to a short pull
     Play(finger);
     if (c.aims) {
       const float r = nearLength / thrower->distancePowerScaler;
       EXPECT_FLOAT_EQ(arrow->UnitInterval(), r * r * r);
+      EXPECT_GT(ArrowHeight(), 0.0f);
     } else {
-      EXPECT_EQ(arrow->UnitInterval(), aimedPower);
-      EXPECT_EQ(ArrowHeight(), arrow->maxDistance * aimedPower);
-      EXPECT_EQ(arrow->ArrowDirectionTransform()->localRotation(), aimedTurn);
+      EXPECT_EQ(arrow->UnitInterval(), 0.0f);
+      EXPECT_EQ(ArrowHeight(), 0.0f) << "the arrow goes while the finger is on the can";
     }
     finger.Release();
     Play(finger);
-    Reset();
+    EXPECT_FALSE(thrower->IsButtonDown());
+    EXPECT_EQ(ArrowHeight(), 0.0f) << "no arrow left behind either way";
+    if (c.aims) {
+      EXPECT_EQ(releases, releasesBefore + 1);
+      EXPECT_TRUE(can->IsThrown());
+      Reset();
+    } else {
+      EXPECT_EQ(releases, releasesBefore) << "no release reported";
+      EXPECT_FALSE(can->IsThrown());
+      EXPECT_TRUE(body->isKinematic);
+      EXPECT_EQ(thrower->HeldCan(), can) << "the can is still held";
+      // And the player may aim again at once.
+      finger.Press(press).MoveTo(aimed, 3).Hold(1).Release();
+      Play(finger);
+      EXPECT_EQ(releases, releasesBefore + 1);
+      EXPECT_TRUE(can->IsThrown());
+      Reset();
+    }
   }
 }
 
-TEST_F(CanArrowThrowerTest, AReleaseWithoutAPullSetsTheCanFreeWithNoSpeed) {
+TEST_F(CanArrowThrowerTest, ATapOnTheCanThrowsNothing) {
   SyntheticFinger finger;
   finger.Press(ScreenOf(kCanStart)).Hold(3).Release();
   Play(finger);
+  EXPECT_EQ(releases, 0);
+  EXPECT_FALSE(thrower->IsButtonDown());
+  EXPECT_FALSE(can->IsThrown());
+  EXPECT_TRUE(thrower->IsProvided());
+}
+
+// Released from code with no finger to measure (the path the tests and scene wiring may
+// take), the launcher throws with the power it has: none after a fresh MouseDown.
+TEST_F(CanArrowThrowerTest, AReleaseWithoutAFingerSetsTheCanFreeWithNoSpeed) {
+  thrower->MouseDown();
+  thrower->OnMouseRelease();
   EXPECT_EQ(releases, 1);
   EXPECT_EQ(arrow->UnitInterval(), 0.0f);
   EXPECT_TRUE(can->IsThrown());
@@ -268,7 +299,8 @@ TEST_F(CanArrowThrowerTest, ThePlayersReleaseIsReportedBeforeTheThrowTheOpponent
   thrower->onRelease.AddListener([&] { seen.push_back({can->IsThrown(), thrower->HeldCan() != nullptr}); });
 
   SyntheticFinger finger;
-  finger.Press(ScreenOf(kCanStart)).Release();
+  const Vector2 press = ScreenOf(kCanStart);
+  finger.Press(press).MoveTo(press - Vector2(0, PixelsFor(0.5f * thrower->distancePowerScaler)), 3).Release();
   Play(finger);
   Reset();
   thrower->ThrowInRandomArcDirection();

@@ -14,6 +14,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/script/EventDispatchManager.h"
 #include "platform/script/VariablesManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -270,13 +271,16 @@ TEST_F(ControllerTest, RetryPutsTheCanBackDuringThePlayersTurnOnly) {
   }
 }
 
-// Retrying while the can still rolls must not leave the match waiting for a stop that a
-// can put back never makes: the throw is taken back and the player throws again.
-TEST_F(ControllerTest, RetryWhileTheCanRollsTakesTheThrowBackAndTheTurnGoesOn) {
+// Retrying while the can still rolls ends that throw as a fall off the table does: the can
+// is spent and the turn is over. Putting the can back and nothing more would leave the match
+// waiting for a stop that never comes; taking the throw back would let a player throw again
+// and again until a throw pays.
+TEST_F(ControllerTest, RetryWhileTheCanRollsEndsTheThrowAndTheTurn) {
   LoadMatch();
   Place(0, "duck");
+  int revives = 0;
+  spot->OnRevive.AddListener([&] { ++revives; });
   game->SetIsPlayerTurn(true);
-  game->SelectArrowByFinger->gameObject().SetActive(false);
   can->transform().SetPosition(kOnPlainTable);
   thrower->ThrowInRandomArcDirection();
   ASSERT_TRUE(game->IsCanRolling());
@@ -284,22 +288,90 @@ TEST_F(ControllerTest, RetryWhileTheCanRollsTakesTheThrowBackAndTheTurnGoesOn) {
   engine().StepFrames(5);  // in flight, before any stop test
 
   game->RetryPlayerThrow();
+  EXPECT_EQ(revives, 1) << "ended as a revive ends it";
   EXPECT_LT(Distance(can->transform().position(), kCanStart), 1e-4f);
+  EXPECT_FALSE(can->IsThrown());
   EXPECT_FALSE(game->IsCanRolling());
-  EXPECT_TRUE(thrower->IsProvided()) << "the launcher holds the can again";
-  EXPECT_EQ(game->playerThrowCount(), 0);
-  EXPECT_TRUE(Lit(window->PlayerGameHud.get()).empty());
-  EXPECT_TRUE(game->SelectArrowByFinger->gameObject().activeSelf()) << "the player may aim again";
-  EXPECT_FALSE(game->ShouldTransitionToNextTurn());
+  EXPECT_TRUE(game->ShouldTransitionToNextTurn()) << "the turn is over";
+  EXPECT_TRUE(thrower->IsProvided()) << "the launcher holds the can for the next turn";
+  EXPECT_EQ(game->playerThrowCount(), 1) << "the can is spent";
+  EXPECT_EQ(Lit(window->PlayerGameHud.get()), (std::set<int>{0}));
+  EXPECT_EQ(game->playerWealth(), 0);
 
-  // The throw made again ends the turn as any throw does, and pays once.
-  ThrowTo(InTape(0));
-  ASSERT_TRUE(WaitForReset());
-  EXPECT_EQ(game->playerThrowCount(), 1);
-  EXPECT_EQ(game->playerWealth(), 10);
+  // Nothing of the ended throw is left waiting: no later reset, no payout.
+  game->SetShouldTransitionToNextTurn(false);
+  StepSeconds(3.0f);
+  EXPECT_FALSE(game->ShouldTransitionToNextTurn());
+  EXPECT_EQ(revives, 1);
+  EXPECT_EQ(game->wealthOnTableLeft(), 10);
 }
 
-// --- the HUD --------------------------------------------------------------------------
+// A can taken back from inside a slot volume leaves it; a later throw that rests elsewhere
+// must not be paid that slot's prize.
+TEST_F(ControllerTest, RetryOfACanInsideASlotLeavesThatSlotUnpaid) {
+  LoadMatch();
+  Place(0, "duck");
+  Place(1, "gem");
+  game->SetIsPlayerTurn(true);
+  ThrowTo(InTape(0));
+  engine().StepFrames(5);  // inside tape 1's volume, in the grace time
+  game->RetryPlayerThrow();
+  ASSERT_TRUE(game->ShouldTransitionToNextTurn());
+  game->SetShouldTransitionToNextTurn(false);
+  engine().StepFrames(3);
+
+  ThrowTo(kOnPlainTable);
+  ASSERT_TRUE(WaitForReset());
+  EXPECT_EQ(game->playerWealth(), 0);
+  EXPECT_EQ(game->wealthOnTableLeft(), 85);
+}
+
+TEST_F(ControllerTest, TheRetryButtonShowsDuringThePlayersTurnOnly) {
+  LoadMatch();
+  GameObject& button = window->retryThrowButton->gameObject();
+  EXPECT_FALSE(button.activeSelf()) << "hidden while nobody throws";
+  game->SetIsPlayerTurn(true);
+  EXPECT_TRUE(button.activeSelf()) << "the player's turn";
+  ThrowTo(kOnPlainTable);
+  EXPECT_TRUE(button.activeSelf()) << "while the can rolls";
+  ASSERT_TRUE(WaitForReset());
+  EXPECT_FALSE(button.activeSelf()) << "the player's turn is over once the can is reset";
+  game->SetIsPlayerTurn(false);
+  EXPECT_FALSE(button.activeSelf()) << "the enemy's turn";
+}
+
+// A can that never comes to rest (here: no speed counts as slow) is put back after the roll
+// limit, as if it had fallen off the table, and the turn goes on.
+TEST_F(ControllerTest, AThrowThatNeverComesToRestEndsAtTheRollLimit) {
+  LoadMatch();
+  game->rollTimeLimit = 4.0f;
+  can->minimumSpeedMagnitude.constantValue = 0.0f;
+  int revives = 0;
+  spot->OnRevive.AddListener([&] { ++revives; });
+  game->SetIsPlayerTurn(true);
+  ThrowTo(kOnPlainTable);
+  StepSeconds(3.5f);
+  EXPECT_TRUE(game->IsCanRolling()) << "not yet";
+  EXPECT_EQ(revives, 0);
+  StepSeconds(1.0f);
+  EXPECT_EQ(revives, 1);
+  EXPECT_FALSE(game->IsCanRolling());
+  EXPECT_TRUE(game->ShouldTransitionToNextTurn());
+  EXPECT_LT(Distance(can->transform().position(), kCanStart), 1e-4f);
+  EXPECT_TRUE(log().Contains("without coming to rest")) << "and it says so";
+
+  // The watch of a throw that ended in time does nothing to the next one.
+  can->minimumSpeedMagnitude.constantValue = 1.2f;
+  game->SetShouldTransitionToNextTurn(false);
+  ThrowTo(kOnPlainTable);
+  ASSERT_TRUE(WaitForReset());
+  game->SetShouldTransitionToNextTurn(false);
+  can->minimumSpeedMagnitude.constantValue = 0.0f;
+  ThrowTo(kOnPlainTable);
+  StepSeconds(2.5f);  // the previous throw's watch would fire about now
+  EXPECT_EQ(revives, 1);
+  EXPECT_TRUE(game->IsCanRolling());
+}
 
 TEST_F(ControllerTest, TheThrownCanImageIsTheCountBeforeTheThrowAndExtraThrowsLightNothing) {
   LoadMatch();

@@ -137,14 +137,15 @@ TEST_F(TapeTest, RollingOntoATapeShowsTheNextBumpAndResettingHidesItAndRearmsThe
   GameObject& bump2 = *tape2->ColliderBump;
   EXPECT_FALSE(bump2.activeSelf());
   const float dragBefore = can->Body()->drag;
-  can->transform().SetPosition({0.5f, 0.06f, 0.7f});  // onto tape 1's entry
+  const auto entryOf = [](TapeBump* t) { return Vector3(0.5f, 0.06f, t->entrySlower->transform().position().z); };
+  can->transform().SetPosition(entryOf(tape1));
   StepSeconds(0.1f);
   EXPECT_TRUE(bump2.activeSelf());
   EXPECT_FALSE(tape1->ColliderBump->activeSelf()) << "a tape shows the next one's bump, not its own";
   EXPECT_FALSE(tape1->entrySlower->enabled());
   EXPECT_NEAR(can->Body()->drag - dragBefore, tape1->entrySlower->dampPercent, 1e-5f);
 
-  can->transform().SetPosition({0.5f, 0.06f, 1.7f});  // onto the last tape's entry
+  can->transform().SetPosition(entryOf(tape2));
   StepSeconds(0.1f);
   EXPECT_FALSE(tape2->entrySlower->enabled());
 

@@ -1,0 +1,126 @@
+// The shipped match's throw, pull by pull: a pull of so many pixels of the 540 x 960 window,
+// seen from the player's camera, and the tape where the can comes to rest. The tuning holds
+// when every tape has a window of pulls a person can find again, nearer tapes take shorter
+// pulls, and the six tapes spread over most of the full-power pull.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "match/can/Throwable.h"
+#include "match/can/ThrowableReviveSpot.h"
+#include "match/controller/CanThrowGameManager.h"
+#include "match/launcher/ArrowWorldPanel.h"
+#include "match/launcher/CanArrowThrower.h"
+#include "match/slots/SlotVolume.h"
+#include "match/slots/TapeBump.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics3d/BoxCollider.h"
+#include "platform/tween/Ease.h"
+#include "support/EngineFixture.h"
+
+namespace cantoss::testing {
+namespace {
+
+constexpr float kWindowHeight = 960.0f;  // pixels
+constexpr int kStep = 2;                 // pixels between two pulls tried
+
+class ShippedThrowTuningTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_EQ(engine().LoadSceneNow("match"), "");
+    engine().StepFrames(2);
+    game = CanThrowGameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    thrower = game->thrower.get();
+    can = game->startingThrowable.get();
+    ASSERT_TRUE(thrower && can && thrower->arrowPanel && game->playerGameplayCamera);
+    can->onCanStop.AddListener([this] { ++ends; });
+    game->reviveSpot->OnRevive.AddListener([this] {
+      ++ends;
+      fellOff = true;
+    });
+  }
+
+  // World units at the launcher's screen depth per pixel of the window, through the lens
+  // the player aims with.
+  float WorldPerPixel() const {
+    const float fov = game->playerGameplayCamera->fieldOfView() * Mathf::Deg2Rad;
+    return 2.0f * thrower->screenDepth.distance * std::tan(fov / 2) / kWindowHeight;
+  }
+  float PowerOfPull(float pixels) const {
+    const float ratio = Mathf::Clamp01(pixels * WorldPerPixel() / thrower->distancePowerScaler);
+    return tween::Ease::EasedValue(0.0f, 1.0f, ratio, thrower->arrowFillEaseType);
+  }
+
+  // The tape (1..6) where a straight pull of `pixels` leaves the can, 0 between tapes or
+  // short of the first, -1 off the table; seconds is how long the throw took.
+  int Throw(float pixels, float& seconds) {
+    EXPECT_TRUE(engine().StepUntil([&] { return thrower->IsProvided() && !can->IsThrown(); }, 600));
+    engine().StepFrames(2);
+    const int before = ends;
+    fellOff = false;
+    thrower->MouseDown();
+    thrower->arrowPanel->OverrideRatioValue(PowerOfPull(pixels));
+    thrower->OnMouseRelease();
+    int frames = 0;
+    EXPECT_TRUE(engine().StepUntil([&] { return ++frames, ends > before; }, 60 * 30));
+    seconds = static_cast<float>(frames) / 60.0f;
+    if (fellOff) return -1;
+    const Vector3 at = can->transform().position();
+    for (size_t i = 0; i < game->tapes.size(); ++i) {
+      const TapeBump* tape = game->tapes[i].get();
+      const auto* volume = tape->SlotVolume->GetComponent<physics3d::BoxCollider>();
+      const float half = volume->size.z / 2;
+      if (std::fabs(at.z - tape->transform().position().z) <= half) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+
+  CanThrowGameManager* game = nullptr;
+  CanArrowThrower* thrower = nullptr;
+  Throwable* can = nullptr;
+  int ends = 0;
+  bool fellOff = false;
+};
+
+TEST_F(ShippedThrowTuningTest, EveryTapeHasAWindowOfPullsAndTheyFollowTheTable) {
+  const float fullPull = thrower->distancePowerScaler / WorldPerPixel();
+  ASSERT_EQ(game->tapes.size(), 6u);
+  std::vector<int> pixelsOn(7, 0), firstOn(7, -1), lastOn(7, -1);
+  std::string row;  // one character per pull tried
+  float slowest = 0;
+  for (int px = 0; px <= static_cast<int>(fullPull) + 20; px += kStep) {
+    float seconds = 0;
+    const int tape = Throw(static_cast<float>(px), seconds);
+    slowest = std::max(slowest, seconds);
+    row += tape < 0 ? 'X' : tape == 0 ? '-' : static_cast<char>('0' + tape);
+    if (tape <= 0) continue;
+    pixelsOn[tape] += kStep;
+    if (firstOn[tape] < 0) firstOn[tape] = px;
+    lastOn[tape] = px;
+  }
+  // For the designer: the whole table at a glance.
+  std::printf("full power at %.0f px; pulls 0, %d, %d ... px: %s\n", fullPull, kStep, 2 * kStep, row.c_str());
+  SCOPED_TRACE(row);
+  for (int tape = 1; tape <= 6; ++tape) {
+    SCOPED_TRACE("tape " + std::to_string(tape));
+    EXPECT_GE(pixelsOn[tape], 10) << "a window a person can find again";
+    if (tape > 1) {
+      const float mid = 0.5f * static_cast<float>(firstOn[tape] + lastOn[tape]);
+      const float midBefore = 0.5f * static_cast<float>(firstOn[tape - 1] + lastOn[tape - 1]);
+      EXPECT_GT(mid, midBefore) << "a farther tape takes a longer pull";
+    }
+  }
+  EXPECT_LE(static_cast<float>(firstOn[1]), 0.25f * fullPull) << "the first tape is near the start of the pull";
+  EXPECT_GE(static_cast<float>(lastOn[6]), 0.75f * fullPull) << "the last near full power";
+  EXPECT_LE(slowest, 4.0f) << "a throw is over within a few seconds";
+}
+
+}  // namespace
+}  // namespace cantoss::testing
