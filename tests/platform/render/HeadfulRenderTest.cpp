@@ -93,8 +93,10 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
   options.title = "cantoss render test";
   std::unique_ptr<render::Window> window = render::Window::Open(options, error);
   ASSERT_NE(window, nullptr) << error;
+  // The default window has the phone's shape: the picture is the whole window.
   ASSERT_EQ(Screen::width(), window->width());
   ASSERT_EQ(Screen::height(), window->height());
+  ASSERT_EQ(window->viewport(), render::FitViewport(window->width(), window->height()));
 
   AddMaterial("test/grey.json", "Standard", Color(0.6f, 0.6f, 0.6f));
   Material* red = AddMaterial("test/red.json", "Outline", Color(0.9f, 0.1f, 0.1f));
