@@ -7,6 +7,7 @@
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MinScreenSize.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextMesh.h"
@@ -42,11 +43,14 @@ void RenderSystem::Add(Renderer& renderer) { AddOnce(_renderers, renderer); }
 void RenderSystem::Remove(Renderer& renderer) { RemoveFrom(_renderers, &renderer); }
 void RenderSystem::Add(Light& light) { AddOnce(_lights, light); }
 void RenderSystem::Remove(Light& light) { RemoveFrom(_lights, &light); }
+void RenderSystem::Add(MinScreenSize& keeper) { AddOnce(_minScreenSizes, keeper); }
+void RenderSystem::Remove(MinScreenSize& keeper) { RemoveFrom(_minScreenSizes, &keeper); }
 
 void RenderSystem::OnComponentDestroyed(Component& component) {
   RemoveFrom(_cameras, &component);
   RemoveFrom(_renderers, &component);
   RemoveFrom(_lights, &component);
+  RemoveFrom(_minScreenSizes, &component);
 }
 
 std::vector<Camera*> RenderSystem::cameras() const {
@@ -115,6 +119,11 @@ void RenderSystem::OnRender() {
   WorldQuads& world = Engine::Current().GetSystem<WorldQuads>();
   canvas.EndFrame();
   world.EndFrame();
+  // After the camera system has placed the main camera for this frame, before drawing;
+  // headless too, so that a run's transforms do not depend on the window.
+  for (MinScreenSize* keeper : _minScreenSizes) {
+    if (keeper->isActiveAndEnabled()) keeper->Apply();
+  }
   Window* window = Window::Current();
   if (window == nullptr) return;
   detail::FrameData frame;

@@ -17,6 +17,7 @@
 namespace cantoss {
 class Renderer;
 class Light;
+class MinScreenSize;
 }  // namespace cantoss
 
 namespace cantoss::render {
@@ -44,6 +45,8 @@ class RenderSystem : public EngineSystem {
   void Remove(Renderer& renderer);
   void Add(Light& light);
   void Remove(Light& light);
+  void Add(MinScreenSize& keeper);
+  void Remove(MinScreenSize& keeper);
 
   // Enabled cameras in drawing order (ascending depth, then the order they were enabled).
   std::vector<Camera*> cameras() const;
@@ -64,6 +67,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Camera*> _cameras;
   std::vector<Renderer*> _renderers;
   std::vector<Light*> _lights;
+  std::vector<MinScreenSize*> _minScreenSizes;
   int64_t _framesDrawn = 0;
 };
 

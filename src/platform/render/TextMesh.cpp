@@ -17,7 +17,9 @@ const render::Mesh* TextMesh::meshToDraw() {
   std::string key = text;
   key += '\0' + std::to_string(size) + ',' + std::to_string(characterSize) + ',' + std::to_string(lineSpacing) + ',' +
          std::to_string(int(anchor)) + ',' + std::to_string(int(alignment)) + ',' + std::to_string(color.r) + ',' +
-         std::to_string(color.g) + ',' + std::to_string(color.b) + ',' + std::to_string(color.a);
+         std::to_string(color.g) + ',' + std::to_string(color.b) + ',' + std::to_string(color.a) + ',' +
+         std::to_string(outlineColor.r) + ',' + std::to_string(outlineColor.g) + ',' + std::to_string(outlineColor.b) +
+         ',' + std::to_string(outlineColor.a) + ',' + std::to_string(outlineWidth);
   if (key == _builtKey) return &_mesh;
   _builtKey = std::move(key);
 
@@ -37,21 +39,30 @@ const render::Mesh* TextMesh::meshToDraw() {
   _mesh.uv.clear();
   _mesh.colors.clear();
   _mesh.triangles.clear();
-  for (const render::GlyphQuad& g : layout.glyphs) {
-    const auto base = static_cast<uint32_t>(_mesh.vertices.size());
-    const Rect& s = g.screen;
-    const Rect& u = g.uv;
-    // Mesh texture coordinates have v up: 1 - v of the atlas's top-down coordinates.
-    const Vector3 corners[4] = {{s.xMin() - ox, s.yMin() - oy, 0}, {s.xMin() - ox, s.yMax() - oy, 0},
-                                {s.xMax() - ox, s.yMax() - oy, 0}, {s.xMax() - ox, s.yMin() - oy, 0}};
-    const Vector2 uvs[4] = {{u.xMin(), 1 - u.yMax()}, {u.xMin(), 1 - u.yMin()}, {u.xMax(), 1 - u.yMin()}, {u.xMax(), 1 - u.yMax()}};
-    for (int i = 0; i < 4; ++i) {
-      _mesh.vertices.push_back(corners[i]);
-      _mesh.normals.push_back(Vector3::back());
-      _mesh.uv.push_back(uvs[i]);
-      _mesh.colors.push_back(color);
+  // The rim is the glyphs drawn first, shifted eight ways in the outline colour; text meshes
+  // are blended without writing depth, so the glyphs in front cover it in mesh order.
+  const float rim = outlineColor.a > 0 && outlineWidth > 0 ? outlineWidth * float(size) * characterSize * 0.1f : 0.0f;
+  const Vector2 shifts[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}, {0, 0}};
+  for (const Vector2& shift : shifts) {
+    const bool main = shift.x == 0 && shift.y == 0;
+    if (!main && rim <= 0) continue;
+    const Vector2 d = shift * rim;
+    for (const render::GlyphQuad& g : layout.glyphs) {
+      const auto base = static_cast<uint32_t>(_mesh.vertices.size());
+      const Rect& s = g.screen;
+      const Rect& u = g.uv;
+      const float x0 = s.xMin() - ox + d.x, x1 = s.xMax() - ox + d.x, y0 = s.yMin() - oy + d.y, y1 = s.yMax() - oy + d.y;
+      // Mesh texture coordinates have v up: 1 - v of the atlas's top-down coordinates.
+      const Vector3 corners[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+      const Vector2 uvs[4] = {{u.xMin(), 1 - u.yMax()}, {u.xMin(), 1 - u.yMin()}, {u.xMax(), 1 - u.yMin()}, {u.xMax(), 1 - u.yMax()}};
+      for (int i = 0; i < 4; ++i) {
+        _mesh.vertices.push_back(corners[i]);
+        _mesh.normals.push_back(Vector3::back());
+        _mesh.uv.push_back(uvs[i]);
+        _mesh.colors.push_back(main ? color : outlineColor);
+      }
+      _mesh.triangles.insert(_mesh.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    _mesh.triangles.insert(_mesh.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   _mesh.MarkChanged();
   return &_mesh;
@@ -72,6 +83,8 @@ CANTOSS_TYPE(TextMesh) {
   t.Field("anchor", &TextMesh::anchor);
   t.Field("alignment", &TextMesh::alignment);
   t.Field("font", &TextMesh::font);
+  t.Field("outlineColor", &TextMesh::outlineColor);
+  t.Field("outlineWidth", &TextMesh::outlineWidth);
   t.Method("SetText", &TextMesh::SetText);
 }
 

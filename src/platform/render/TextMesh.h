@@ -31,6 +31,10 @@ class TextMesh : public Renderer {
   TextAlignment alignment = TextAlignment::Left;
   // A TrueType file under assets/; "" for the default font.
   std::string font;
+  // A rim around each glyph, so a label reads over a background of its own colour (a white
+  // price over a white slot marker). Alpha 0 (the default) draws none.
+  Color outlineColor = Color(0, 0, 0, 0);
+  float outlineWidth = 0.06f;  // ems
 
   void SetText(std::string value) { text = std::move(value); }
 

@@ -29,18 +29,16 @@ struct Window::Impl {
 
   void Drawable(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
 
-  // Window units (y down) to drawable pixels (y up).
-  Vector2 FromWindow(int x, int y) const {
+  Vector2 FromWindow(int x, int y, const ViewportRect& viewport) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     Drawable(dw, dh);
-    const float sx = float(dw) / float(ww > 0 ? ww : 1), sy = float(dh) / float(wh > 0 ? wh : 1);
-    return {float(x) * sx, float(dh) - float(y) * sy};
+    return WindowToViewport(Vector2(float(x), float(y)), ww, wh, dw, dh, viewport);
   }
-  Vector2 FromTouch(float x, float y) const {
+  Vector2 FromTouch(float x, float y, const ViewportRect& viewport) const {
     int dw = 1, dh = 1;
     Drawable(dw, dh);
-    return {x * float(dw), (1.0f - y) * float(dh)};
+    return TouchToViewport(Vector2(x, y), dw, dh, viewport);
   }
   int FingerFor(SDL_FingerID id, bool create) {
     if (auto it = fingers.find(id); it != fingers.end()) return it->second;
@@ -108,9 +106,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  int dw = 0, dh = 0;
-  w->_impl->Drawable(dw, dh);
-  Screen::SetSize(dw, dh);
+  w->_aspect = options.aspect;
+  w->UpdateViewport();
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->_impl->window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
     Screen::SetDpi(ddpi);
@@ -146,6 +143,13 @@ int Window::height() const {
   return h;
 }
 
+void Window::UpdateViewport() {
+  int dw = 0, dh = 0;
+  _impl->Drawable(dw, dh);
+  _viewport = FitViewport(dw, dh, _aspect);
+  Screen::SetSize(_viewport.width, _viewport.height);
+}
+
 bool Window::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -158,46 +162,52 @@ bool Window::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          int dw = 0, dh = 0;
-          _impl->Drawable(dw, dh);
-          Screen::SetSize(dw, dh);
+          UpdateViewport();
         }
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) _closeRequested = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        _impl->mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        p.phase = _impl->mouseDown ? PointerEvent::Phase::Down : PointerEvent::Phase::Up;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        p.position = _impl->FromWindow(e.button.x, e.button.y, _viewport);
+        // A press in the bars touches nothing; its release is not reported either. A drag
+        // that started in the picture goes on being reported while it crosses the bars.
+        if (down && !_viewport.Contains(p.position)) break;
+        if (!down && !_impl->mouseDown) break;
+        _impl->mouseDown = down;
+        p.phase = down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up;
         p.fingerId = 0;
         p.isMouse = true;
-        p.pressed = _impl->mouseDown;
-        p.position = _impl->FromWindow(e.button.x, e.button.y);
+        p.pressed = down;
         PointerEvents::Dispatch(p);
         break;
+      }
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         p.phase = PointerEvent::Phase::Move;
         p.fingerId = 0;
         p.isMouse = true;
         p.pressed = _impl->mouseDown;
-        p.position = _impl->FromWindow(e.motion.x, e.motion.y);
+        p.position = _impl->FromWindow(e.motion.x, e.motion.y, _viewport);
         PointerEvents::Dispatch(p);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const int id = _impl->FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) break;  // a move or lift of a finger that went down before the window saw it
+        p.position = _impl->FromTouch(e.tfinger.x, e.tfinger.y, _viewport);
+        const bool inside = _viewport.Contains(p.position);
+        const int id = _impl->FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN && inside);
+        // A move or lift of a finger that went down before the window saw it, or in the bars.
+        if (id < 0) break;
         p.phase = e.type == SDL_FINGERDOWN   ? PointerEvent::Phase::Down
                   : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
                                            : PointerEvent::Phase::Move;
         p.fingerId = id;
         p.isMouse = false;
         p.pressed = e.type != SDL_FINGERUP;
-        p.position = _impl->FromTouch(e.tfinger.x, e.tfinger.y);
         if (e.type == SDL_FINGERUP) _impl->fingers.erase(e.tfinger.fingerId);
         PointerEvents::Dispatch(p);
         break;
@@ -212,7 +222,7 @@ bool Window::PumpEvents() {
 void Window::Present() {
   int dw = 0, dh = 0;
   _impl->Drawable(dw, dh);
-  _backend->Present(dw, dh);
+  _backend->Present(dw, dh, _viewport);
   SDL_GL_SwapWindow(_impl->window);
 }
 

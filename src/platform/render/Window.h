@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Viewport.h"
+
 namespace cantoss {
 class Engine;
 }
@@ -27,6 +29,9 @@ struct WindowOptions {
   int width = 540;   // window size in screen units (portrait by default)
   int height = 960;
   bool resizable = true;
+  // Width over height of the picture, shown whole and centred with bars around it; 0 draws
+  // over the whole window whatever its shape.
+  float aspect = kPortraitAspect;
   bool vsync = true;
   bool hidden = false;  // no window on the desktop (tests); drawing still works
 };
@@ -42,8 +47,8 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles the pending window events: pointer events go to PointerEvents::Dispatch, resizes
-  // update Screen. Returns false once the window was asked to close (the close button, or
+  // Handles the pending window events: pointer events go to PointerEvents::Dispatch in
+  // picture pixels (a press in the bars starts nothing), resizes update Screen. Returns false once the window was asked to close (the close button, or
   // the Escape key: the phone's back button).
   bool PumpEvents();
   bool closeRequested() const { return _closeRequested; }
@@ -58,8 +63,11 @@ class Window {
   // Drawable size in pixels.
   int width() const;
   int height() const;
+  // Where the picture sits in the drawable, as of the last resize.
+  const ViewportRect& viewport() const { return _viewport; }
 
-  // The frame drawn last (call before Present), RGBA8, top row first. False when the read
+  // The picture drawn last (call before Present; the viewport only, without bars), RGBA8,
+  // top row first. False when the read
   // fails.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
   // ReadPixels written as a PNG; returns "" or the reason it failed.
@@ -73,6 +81,11 @@ class Window {
   std::unique_ptr<Impl> _impl;
   std::unique_ptr<detail::RenderBackend> _backend;
   bool _closeRequested = false;
+  float _aspect = kPortraitAspect;
+  ViewportRect _viewport;
+
+  // Fits the viewport to the drawable as it is now and tells Screen.
+  void UpdateViewport();
 };
 
 // Writes RGBA8 pixels (top row first) as a PNG; returns "" or the reason it failed.

@@ -93,8 +93,10 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
   options.title = "cantoss render test";
   std::unique_ptr<render::Window> window = render::Window::Open(options, error);
   ASSERT_NE(window, nullptr) << error;
+  // The default window has the phone's shape: the picture is the whole window.
   ASSERT_EQ(Screen::width(), window->width());
   ASSERT_EQ(Screen::height(), window->height());
+  ASSERT_EQ(window->viewport(), render::FitViewport(window->width(), window->height()));
 
   AddMaterial("test/grey.json", "Standard", Color(0.6f, 0.6f, 0.6f));
   Material* red = AddMaterial("test/red.json", "Outline", Color(0.9f, 0.1f, 0.1f));
@@ -214,6 +216,46 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
     }
   }
   EXPECT_GT(text, 50);
+}
+
+TEST_F(HeadfulRender, AWideWindowShowsThePortraitPictureWholeBetweenBars) {
+  if (!HaveDisplay()) {
+    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
+    if (!HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
+    return;
+  }
+  std::string error;
+  render::WindowOptions options;
+  options.title = "cantoss viewport test";
+  options.width = 1000;
+  options.height = 600;
+  std::unique_ptr<render::Window> window = render::Window::Open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  // Cameras, the UI and pointers see the 9:16 picture, not the window.
+  const render::ViewportRect vp = window->viewport();
+  EXPECT_EQ(vp, render::FitViewport(window->width(), window->height()));
+  EXPECT_EQ(vp.height, window->height());
+  EXPECT_LT(vp.width, window->width());
+  EXPECT_GT(vp.x, 0);
+  EXPECT_EQ(Screen::width(), vp.width);
+  EXPECT_EQ(Screen::height(), vp.height);
+
+  LoadScene(R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
+    "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.1, 0.2, 0.4, 1]}]}]})");
+  EXPECT_EQ(Camera::main()->pixelWidth(), vp.width);
+  render::HostOptions host;
+  host.frames = 2;
+  host.fixedStep = true;
+  host.unlimited = true;
+  ASSERT_EQ(render::RunWindowLoop(engine(), *window, host), 0);
+  std::vector<uint8_t> rgba;
+  int pw = 0, ph = 0;
+  ASSERT_TRUE(window->ReadPixels(rgba, pw, ph));
+  EXPECT_EQ(pw, vp.width);
+  EXPECT_EQ(ph, vp.height);
+  const Picture pic(std::move(rgba), pw, ph);
+  EXPECT_TRUE(Near(pic.At(2, 2), {26, 51, 102}, 1)) << "the picture is drawn to its own corners";
 }
 
 }  // namespace

@@ -162,6 +162,24 @@ TEST_F(TextMeshTest, RebuildsOnlyWhenSomethingChanged) {
   EXPECT_EQ(f.meshes[0].mesh->colors[0], Color::red());
 }
 
+TEST_F(TextMeshTest, AnOutlineIsTheGlyphsShiftedEightWaysBehindTheText) {
+  TextMesh& t = Label("25", TextAnchor::MiddleCenter);
+  t.color = Color::white();
+  const size_t plain = t.meshToDraw()->vertices.size();
+  const Bounds plainBounds = t.meshToDraw()->bounds();
+  t.outlineColor = Color(0, 0, 0, 0.9f);
+  t.outlineWidth = 0.1f;
+  const render::Mesh* m = t.meshToDraw();
+  ASSERT_EQ(m->vertices.size(), 9 * plain);
+  // The rim comes first (drawn first, covered by the glyphs); the text itself last.
+  EXPECT_EQ(m->colors.front(), t.outlineColor);
+  EXPECT_EQ(m->colors.back(), Color::white());
+  // One em is 13 * characterSize / 10 metres: the rim adds a tenth of it on each side.
+  EXPECT_NEAR(m->bounds().size().x - plainBounds.size().x, 2 * 0.1f * 1.3f, 1e-4f);
+  t.outlineColor.a = 0;
+  EXPECT_EQ(t.meshToDraw()->vertices.size(), plain);
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedSequences) {
   struct Case {
     std::string in;

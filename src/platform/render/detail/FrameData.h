@@ -9,6 +9,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/Viewport.h"
 #include "platform/render/WorldQuads.h"
 
 namespace cantoss {
@@ -63,9 +64,10 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   // Draws the frame into the backend's own picture of frame.screenWidth x screenHeight.
   virtual void Draw(const FrameData& frame) = 0;
-  // Copies the picture onto the window's back buffer (drawable size; letterboxed if the
-  // sizes differ) before the swap.
-  virtual void Present(int drawableWidth, int drawableHeight) = 0;
+  // Copies the picture onto the window's back buffer into viewport (scaled if the picture
+  // was drawn for another size, as in the frame after a resize), the rest of the drawable
+  // in the bars' colour, before the swap.
+  virtual void Present(int drawableWidth, int drawableHeight, const ViewportRect& viewport) = 0;
   // The picture, RGBA8, top row first, alpha forced opaque.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };

@@ -217,17 +217,14 @@ class GlBackend final : public RenderBackend {
     Evict();
   }
 
-  void Present(int drawableWidth, int drawableHeight) override {
+  void Present(int drawableWidth, int drawableHeight, const ViewportRect& viewport) override {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (_fbo == 0) return;
-    // Fit the picture into the drawable, keeping its aspect ratio.
-    const float s = std::min(float(drawableWidth) / float(_width), float(drawableHeight) / float(_height));
-    const int w = int(std::lround(_width * s)), h = int(std::lround(_height * s));
-    const int x = (drawableWidth - w) / 2, y = (drawableHeight - h) / 2;
+    const int x = viewport.x, y = viewport.y, w = viewport.width, h = viewport.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,

@@ -1,0 +1,78 @@
+#include "platform/render/MinScreenSize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace cantoss {
+
+void MinScreenSize::OnEnable() {
+  if (!_hasBase) {
+    _baseScale = _external = _written = transform().localScale();
+    _hasBase = true;
+  }
+  render::RenderSystem::Get().Add(*this);
+}
+
+void MinScreenSize::OnDisable() {
+  if (Engine* e = Engine::TryCurrent()) {
+    if (auto* s = e->FindSystem<render::RenderSystem>()) s->Remove(*this);
+  }
+}
+
+float MinScreenSize::GrowthFor(const Camera& camera) {
+  const Transform& t = transform();
+  // The height at the authored scale: a punch or a designer's tween of this object's scale
+  // plays on top of the growth instead of being measured away.
+  const float parentScale = t.parent() != nullptr ? std::fabs(t.parent()->lossyScale().y) : 1.0f;
+  const float authored = parentScale * std::fabs(_baseScale.y);
+  float height = 0.0f;
+  Vector3 centre = t.position();
+  if (contentHeight > 0.0f) {
+    height = contentHeight * authored;
+  } else if (Renderer* r = gameObject().GetComponent<Renderer>()) {
+    const render::Mesh* mesh = r->meshToDraw();
+    if (mesh == nullptr || mesh->vertices.empty()) return 1.0f;
+    height = mesh->bounds().size().y * authored;
+    centre = t.TransformPoint(mesh->bounds().center);
+  }
+  if (!(height > 0.0f)) return 1.0f;
+
+  const Vector3 up = t.up() * (height * 0.5f);
+  const Vector3 a = camera.WorldToScreenPoint(centre - up);
+  const Vector3 b = camera.WorldToScreenPoint(centre + up);
+  if (a.z <= camera.nearClipPlane || b.z <= camera.nearClipPlane) return 1.0f;
+  const float shown = Vector2(b.x - a.x, b.y - a.y).magnitude();
+  const float wanted = minPixelHeight * float(camera.pixelHeight()) / kReferencePictureHeight;
+  const float most = std::max(1.0f, maxGrowth);
+  return shown > 0.0f ? std::clamp(wanted / shown, 1.0f, most) : most;
+}
+
+void MinScreenSize::Apply() {
+  Transform& t = transform();
+  // Someone else set the scale since we last did (a tween, the template): that scale is what
+  // the growth multiplies from now on.
+  if (t.localScale() != _written) _external = t.localScale();
+  const Camera* camera = Camera::main();
+  const float growth = camera != nullptr ? GrowthFor(*camera) : 1.0f;
+  _growth = growth;
+  _written = _external * growth;
+  if (t.localScale() != _written) t.SetLocalScale(_written);
+}
+
+CANTOSS_TYPE(MinScreenSize) {
+  t.Base<Component>();
+  t.Field("minPixelHeight", &MinScreenSize::minPixelHeight);
+  t.Field("contentHeight", &MinScreenSize::contentHeight);
+  t.Field("maxGrowth", &MinScreenSize::maxGrowth);
+}
+
+}  // namespace cantoss

@@ -1,0 +1,53 @@
+#pragma once
+// MinScreenSize: keeps a world label readable from every camera. The setup view shows the
+// whole table from ten metres up, the throw views from a metre above it; no one world size
+// of a price or a name reads well in both. The object keeps its authored scale where that is
+// big enough on the picture and grows (uniformly, up to maxGrowth) where it would show
+// smaller than minPixelHeight.
+//
+// Measured on the main camera along the object's up axis, so a label seen at a slant grows
+// too. The render system applies it every frame after the cameras have moved and before it
+// draws (also headless, so a run's transforms do not depend on the window). Put it on the
+// object that carries the text (a TextMesh), or give contentHeight. The growth is measured
+// from the scale the object had when first enabled and multiplies whatever scale others
+// set later, so a punch of a money label still shows as a punch.
+#include "platform/engine/Component.h"
+#include "platform/math/Math.h"
+
+namespace cantoss {
+
+class Camera;
+
+class MinScreenSize : public Component {
+ public:
+  // Height of a 960-pixel-tall picture (the phone's 540 x 960) to which minPixelHeight
+  // refers; on another picture the least height scales with it, like the UI.
+  static constexpr float kReferencePictureHeight = 960.0f;
+
+  // The least height of the content on the picture, pixels at the reference height.
+  float minPixelHeight = 16.0f;
+  // Height in metres of what must stay readable, at the object's authored scale. 0: the
+  // height of the renderer on the same object (a TextMesh: the box of its glyphs).
+  float contentHeight = 0.0f;
+  // The most the object grows, times its authored scale.
+  float maxGrowth = 8.0f;
+
+  // The factor applied to the authored scale last frame (1: none).
+  float growth() const { return _growth; }
+  // Scales the object for the main camera as it stands now.
+  void Apply();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float GrowthFor(const Camera& camera);
+
+  Vector3 _baseScale = Vector3::one();  // the scale when first enabled: what is measured
+  Vector3 _external = Vector3::one();   // the scale others set last: what the growth multiplies
+  Vector3 _written = Vector3::one();
+  float _growth = 1.0f;
+  bool _hasBase = false;
+};
+
+}  // namespace cantoss

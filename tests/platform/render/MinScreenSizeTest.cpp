@@ -1,0 +1,133 @@
+// World labels that keep a readable height on the picture: grown where the camera is far,
+// left as authored where it is near, capped, and combined with other scale changes.
+#include <gtest/gtest.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MinScreenSize.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextMesh.h"
+#include "support/EngineFixture.h"
+
+namespace cantoss {
+namespace {
+
+class MinScreenSizeTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Screen::Reset();  // 1080 x 1920: twice the 960-pixel reference
+    GameObject& cam = GameObject::Create("camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().fieldOfView = 60.0f;
+  }
+
+  // A price label at z metres in front of the camera.
+  MinScreenSize& Label(float z, float minPixelHeight = 16.0f, float maxGrowth = 8.0f) {
+    GameObject& go = GameObject::Create("label");
+    go.transform().SetPosition({0, 0, z});
+    auto& text = go.AddComponent<TextMesh>();
+    text.text = "25";
+    text.characterSize = 0.05f;
+    text.anchor = TextAnchor::MiddleCenter;
+    auto& keeper = go.AddComponent<MinScreenSize>();
+    keeper.minPixelHeight = minPixelHeight;
+    keeper.maxGrowth = maxGrowth;
+    return keeper;
+  }
+
+  // The label's glyph box as the camera shows it, in picture pixels.
+  static float ShownHeight(MinScreenSize& keeper) {
+    Transform& t = keeper.transform();
+    const render::Mesh* mesh = keeper.GetComponent<TextMesh>()->meshToDraw();
+    const Bounds b = mesh->bounds();
+    const Vector3 lo = t.TransformPoint(b.center - Vector3(0, b.extents.y, 0));
+    const Vector3 hi = t.TransformPoint(b.center + Vector3(0, b.extents.y, 0));
+    const Camera* cam = Camera::main();
+    return cam->WorldToScreenPoint(hi).y - cam->WorldToScreenPoint(lo).y;
+  }
+};
+
+TEST_F(MinScreenSizeTest, GrowsOnlyWhatWouldShowTooSmall) {
+  struct Case {
+    float z;           // metres in front of the camera
+    float maxGrowth;
+    bool grows;
+    bool capped;
+  };
+  const Case cases[] = {
+      {1.0f, 8.0f, false, false},   // near: as authored, already taller than the least height
+      {12.0f, 8.0f, true, false},   // far: grown to the least height
+      {40.0f, 2.0f, true, true},    // very far: grown only up to maxGrowth
+      {-5.0f, 8.0f, false, false},  // behind the camera: nothing to measure
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "z " << c.z);
+    MinScreenSize& keeper = Label(c.z, 16.0f, c.maxGrowth);
+    const float authored = ShownHeight(keeper);
+    engine().Step();
+    const float wanted = 16.0f * 1920.0f / MinScreenSize::kReferencePictureHeight;
+    if (!c.grows) {
+      EXPECT_FLOAT_EQ(keeper.growth(), 1.0f);
+      EXPECT_EQ(keeper.transform().localScale(), Vector3::one());
+      if (c.z > 0) {
+        EXPECT_GT(authored, wanted);
+      }
+    } else if (c.capped) {
+      EXPECT_FLOAT_EQ(keeper.growth(), c.maxGrowth);
+      EXPECT_LT(ShownHeight(keeper), wanted);
+    } else {
+      EXPECT_GT(keeper.growth(), 1.0f);
+      EXPECT_NEAR(ShownHeight(keeper), wanted, 0.5f);
+      EXPECT_TRUE(Vector3::Approximately(keeper.transform().localScale(), Vector3::one() * keeper.growth()));
+    }
+    Destroy(&keeper.gameObject());
+    engine().Step();
+  }
+}
+
+TEST_F(MinScreenSizeTest, FollowsTheCameraAndTheParentsScale) {
+  GameObject& prize = GameObject::Create("prize");
+  prize.transform().SetPosition({0, 0, 12});
+  MinScreenSize& keeper = Label(12.0f);
+  keeper.transform().SetParent(&prize.transform(), false);
+  keeper.transform().SetLocalPosition(Vector3::zero());
+  engine().Step();
+  const float far = keeper.growth();
+  ASSERT_GT(far, 1.0f);
+
+  // A prize shown twice as big needs half the growth for the same height on the picture.
+  prize.transform().SetLocalScale(Vector3::one() * 2.0f);
+  engine().Step();
+  EXPECT_NEAR(keeper.growth(), far / 2.0f, 1e-3f);
+
+  // The camera comes close: the label goes back to its authored size.
+  prize.transform().SetLocalScale(Vector3::one());
+  Camera::main()->transform().SetPosition({0, 0, 11});
+  engine().Step();
+  EXPECT_FLOAT_EQ(keeper.growth(), 1.0f);
+  EXPECT_EQ(keeper.transform().localScale(), Vector3::one());
+}
+
+TEST_F(MinScreenSizeTest, APunchOfTheLabelPlaysOnTopOfTheGrowth) {
+  MinScreenSize& keeper = Label(12.0f);
+  engine().Step();
+  const float growth = keeper.growth();
+  ASSERT_GT(growth, 1.0f);
+  // A tween writes its own scale each frame (start scale plus the punch): the label shows
+  // that punch times the growth, and the growth is not measured away.
+  for (float punch : {1.125f, 1.06f, 1.0f}) {
+    keeper.transform().SetLocalScale(Vector3::one() * punch);
+    engine().Step();
+    EXPECT_NEAR(keeper.growth(), growth, 1e-4f);
+    EXPECT_NEAR(keeper.transform().localScale().x, punch * growth, 1e-4f) << punch;
+  }
+  // Once the tween has stopped writing, the scale holds.
+  engine().Step();
+  EXPECT_NEAR(keeper.transform().localScale().x, growth, 1e-4f);
+}
+
+}  // namespace
+}  // namespace cantoss
