@@ -14,6 +14,7 @@
 #include "match/controller/CanThrowGameManager.h"
 #include "match/launcher/ArrowWorldPanel.h"
 #include "match/launcher/CanArrowThrower.h"
+#include "match/prizes/PrizeSetupGuard.h"
 #include "match/slots/SlotVolume.h"
 #include "match/slots/TapeBump.h"
 #include "platform/camera/VirtualCamera.h"
@@ -35,6 +36,9 @@ class ShippedThrowTuningTest : public EngineTest {
     EngineTest::SetUp();
     ASSERT_EQ(engine().LoadSceneNow("match"), "");
     engine().StepFrames(2);
+    // The throws below run while the match is still in setup; the follow camera they turn
+    // on would make the setup guard take every prize for out of reach and end the match.
+    for (PrizeSetupGuard* guard : FindObjectsOfType<PrizeSetupGuard>()) guard->SetEnabled(false);
     game = CanThrowGameManager::Instance();
     ASSERT_NE(game, nullptr);
     thrower = game->thrower.get();
