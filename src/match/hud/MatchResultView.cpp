@@ -48,7 +48,10 @@ void MatchResultView::ShowResult() {
   const bool won = match != nullptr && match->playerWealth() > match->enemyWealth();
   const MatchPayout* pay = payout ? payout.get() : FindObjectOfType<MatchPayout>();
   _amount = won && pay != nullptr ? pay->PlayerWinnings() : 0;
-  if (TextLabel* text = amountText.get()) text->SetText("+$" + StringExtensions::FormatNumberOver10K(_amount));
+  if (TextLabel* text = amountText.get()) {
+    text->SetText("+$" + StringExtensions::FormatNumberOver10K(_amount));
+    if (_amount <= 0) text->color = noWinningsColor;
+  }
 
   CurrencyController* bank = CurrencyController::Instance();
   if (_amount <= 0 || bank == nullptr || !coinModel) return;
@@ -174,15 +177,31 @@ void MatchResultView::LateUpdate() {
   const Transform* anchor = unlockedAnchor.get();
   const Camera* camera = Camera::main();
   if (label == nullptr || anchor == nullptr || camera == nullptr || !label->gameObject().activeInHierarchy()) return;
-  const Vector2 screen = RectTransformUtility::WorldToScreenPoint(camera, anchor->position() + unlockedLabelOffset);
+  Vector2 at = RectTransformUtility::WorldToScreenPoint(camera, anchor->position() + unlockedLabelOffset);
+  if (const RectTransform* screen = RectTransform::Of(gameObject())) {
+    Vector3 bounds[4], box[4];
+    screen->GetWorldCorners(bounds);
+    label->GetWorldCorners(box);
+    const Vector2 size(box[2].x - box[0].x, box[2].y - box[0].y);
+    const Vector2 pivot = label->pivot();
+    const float margin = 0.02f * (bounds[2].x - bounds[0].x);
+    auto keepInside = [](float v, float below, float above, float lo, float hi) {
+      // below / above: how far the label reaches on either side of its pivot.
+      if (hi - lo < below + above) return lo + below;
+      return std::clamp(v, lo + below, hi - above);
+    };
+    at.x = keepInside(at.x, pivot.x * size.x, (1.0f - pivot.x) * size.x, bounds[0].x + margin, bounds[2].x - margin);
+    at.y = keepInside(at.y, pivot.y * size.y, (1.0f - pivot.y) * size.y, bounds[0].y + margin, bounds[2].y - margin);
+  }
   Transform& t = label->transform();
-  t.SetPosition(Vector3(screen.x, screen.y, t.position().z));
+  t.SetPosition(Vector3(at.x, at.y, t.position().z));
 }
 
 struct MatchResultView::Registration {
   static void Describe(TypeBuilder<MatchResultView>& t) {
     t.Base<Component>();
     t.Field("amountText", &MatchResultView::amountText);
+    t.Field("noWinningsColor", &MatchResultView::noWinningsColor);
     t.Field("payout", &MatchResultView::payout);
     t.Field("balanceDisplay", &MatchResultView::balanceDisplay);
     t.Field("coinsTarget", &MatchResultView::coinsTarget);

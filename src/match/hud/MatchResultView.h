@@ -24,6 +24,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/math/Color.h"
 #include "platform/math/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -38,8 +39,9 @@ class TextLabel;
 class MatchResultView : public Component {
  public:
   // Gets "+$" and the amount won (FormatNumberOver10K, as the balance): the payout's on a
-  // win, 0 otherwise.
+  // win, 0 otherwise, then in noWinningsColor.
   Ref<TextLabel> amountText;
+  Color noWinningsColor{0.78f, 0.8f, 0.86f, 1.0f};
   // What a win pays; empty: the scene's one.
   Ref<MatchPayout> payout;
   // The balance label that the coins fly into and that counts up.
@@ -49,7 +51,8 @@ class MatchResultView : public Component {
   // An inactive coin image; each flying coin is a copy of it.
   Ref<Image> coinModel;
   // Shown by the win list on a level that unlocks a prize; it stands over unlockedAnchor
-  // (world) raised by unlockedLabelOffset (metres) wherever the camera looks from.
+  // (world) raised by unlockedLabelOffset (metres) wherever the camera looks from, moved
+  // inside the screen (this object's rect) where it would stick out.
   Ref<RectTransform> unlockedLabel;
   Ref<Transform> unlockedAnchor;
   Vector3 unlockedLabelOffset{0.0f, 0.5f, 0.0f};

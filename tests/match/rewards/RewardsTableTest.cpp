@@ -2,7 +2,6 @@
 // the table, the money label counting up as each lands.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -90,7 +89,6 @@ TEST_F(RewardsTableTest, WonPrizesDropHalfASecondApartAndTheLabelCountsUpToTheir
   for (size_t i = 0; i < released.size(); ++i) {
     EXPECT_NEAR(released[i] - start, 0.5f * static_cast<float>(i), 0.02f) << "prize " << i;
   }
-  std::printf("start %f rel %f %f %f done %f\n", start, released[0], released[1], released[2], completions[0]); for (Prize* p : {&duck, &ball, &gift}) std::printf("pos %f %f %f\n", p->transform().position().x, p->transform().position().y, p->transform().position().z);
   EXPECT_GT(completions[0], released[2]) << "concluded when the last one landed, not when it was let go";
   EXPECT_LT(completions[0] - released[2], 1.0f) << "landed on the table, not timed out";
 
