@@ -166,5 +166,49 @@ TEST_F(RewardsTableTest, AnInterruptedCountUpGoesOnFromWhatTheLabelShows) {
   EXPECT_TRUE(sawBetween) << "counted up, not jumped";
 }
 
+TEST_F(RewardsTableTest, TheLabelRestsUntilAPrizeLands) {
+  for (int frame = 0; frame < 30; ++frame) {
+    engine().Step();
+    ASSERT_EQ(label->transform().localScale(), Vector3::one()) << "no punch as the scene starts, frame " << frame;
+  }
+}
+
+TEST_F(RewardsTableTest, TheCountStartsFromTheNumberShownAndALabelWithoutOneIsReported) {
+  struct Case {
+    const char* shows;
+    bool reported;
+    int countsFrom;  // where the count-up starts
+  };
+  const Case cases[] = {{"7", false, 7}, {" +4 ", false, 4}, {"-3", false, -3}, {"$0", true, 0}, {"", true, 0}};
+  for (const Case& c : cases) {
+    if (&c != &cases[0]) {  // a fresh table for each
+      TearDown();
+      completions.clear();
+      largestLabelScale = 0;
+      shown.clear();
+      SetUp();
+    }
+    label->SetText(c.shows);
+    Prize& duck = Won("duck");
+    table->AddPrize(&duck);
+    RunDrop({&duck});
+    ASSERT_EQ(completions.size(), 1u) << "'" << c.shows << "': the drop concludes";
+    int least = 1 << 30;
+    for (int frame = 0; frame < 30; ++frame) {
+      engine().Step();
+      least = std::min(least, std::stoi(label->text));  // a whole number from the landing on
+    }
+    EXPECT_EQ(label->text, "10") << "'" << c.shows << "'";
+    EXPECT_GE(least, c.countsFrom) << "'" << c.shows << "'";
+    EXPECT_LE(least, c.countsFrom + 2) << "'" << c.shows << "': counted up from there";
+    bool reported = false;
+    for (const auto& line : log().Lines()) {
+      reported |= line.level == LogLevel::Error && line.text.find("does not show a whole number") != std::string::npos &&
+                  line.text.find("Player Rewards") != std::string::npos;
+    }
+    EXPECT_EQ(reported, c.reported) << "'" << c.shows << "'";
+  }
+}
+
 }  // namespace
 }  // namespace cantoss
