@@ -69,6 +69,9 @@ void CheckMatch(const json& m) {
   EXPECT_LE(m["enemyThrows"].get<int>(), m["maxThrowCount"].get<int>());
   EXPECT_LE(m["playerThrows"].get<int>(), m["maxThrowCount"].get<int>());
   EXPECT_GT(m["frames"].get<int>(), 0);
+  // At the end both rewards tables drop what their side won; their totals are its wealth.
+  EXPECT_EQ(m["playerTable"].get<int>(), player) << "the player's table total";
+  EXPECT_EQ(m["enemyTable"].get<int>(), enemy) << "the rival's table total";
 }
 
 // Matches in total over the suite; CANTOSS_E2E_MATCHES scales it (a quick local run, a

@@ -1,6 +1,7 @@
 #include "app/common/Autoplay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "match/levels/LevelsData.h"
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeManager.h"
+#include "match/rewards/RewardsTable.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/TapeBump.h"
 #include "platform/camera/CameraBrain.h"
@@ -29,6 +31,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/TextMesh.h"
 #include "platform/touch/FingerSelector.h"
 #include "platform/touch/SyntheticFinger.h"
 #include "platform/touch/TouchPlane.h"
@@ -127,6 +130,9 @@ class MatchBot {
   AutoplayMatch& record() { return _record; }
   void CountFrame() { ++_record.frames; }
   void Finish();
+  // Both rewards tables have concluded their drop and their labels show the full total.
+  bool TablesSettled() const;
+  void ReadTables();
 
  private:
   void DriveSetup();
@@ -388,6 +394,35 @@ void MatchBot::Finish() {
   if (CurrencyController* bank = CurrencyController::Instance()) _record.balance = bank->CurrentMoney();
 }
 
+// The table's label once it has nothing more to count: concluded, and showing its total.
+bool TableSettled(const RewardsTable* table) {
+  if (table == nullptr) return true;
+  const TextMesh* label = table->moneyDroppedOnTable.get();
+  return table->ConcludedDropLock() &&
+         (label == nullptr || label->text == std::to_string(table->currentMoneyToDisplay()));
+}
+
+int64_t TableShows(const RewardsTable* table) {
+  const TextMesh* label = table != nullptr ? table->moneyDroppedOnTable.get() : nullptr;
+  if (label == nullptr) return -1;
+  int64_t value = 0;
+  const char* end = label->text.data() + label->text.size();
+  const auto [at, ec] = std::from_chars(label->text.data(), end, value);
+  return ec == std::errc() && at == end && !label->text.empty() ? value : -1;
+}
+
+bool MatchBot::TablesSettled() const {
+  const CanThrowGameManager* gm = _gm.get();
+  return gm == nullptr || (TableSettled(gm->playerRewardTable.get()) && TableSettled(gm->enemyRewardTable.get()));
+}
+
+void MatchBot::ReadTables() {
+  if (const CanThrowGameManager* gm = _gm.get()) {
+    _record.playerTable = TableShows(gm->playerRewardTable.get());
+    _record.enemyTable = TableShows(gm->enemyRewardTable.get());
+  }
+}
+
 void AppendInts(std::ostringstream& out, const std::vector<int32_t>& values) {
   out << '[';
   for (size_t i = 0; i < values.size(); ++i) out << (i ? ", " : "") << values[i];
@@ -427,7 +462,8 @@ std::string AutoplayReport::ToJson() const {
     AppendInts(out, m.wonByPlayer);
     out << ", \"wonByEnemy\": ";
     AppendInts(out, m.wonByEnemy);
-    out << ", \"frames\": " << m.frames << ", \"balance\": " << m.balance << '}';
+    out << ", \"frames\": " << m.frames << ", \"balance\": " << m.balance << ", \"playerTable\": " << m.playerTable
+        << ", \"enemyTable\": " << m.enemyTable << '}';
   }
   char wall[32];
   std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
@@ -467,8 +503,14 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
       }
       bot.Finish();
       if (stopped && !bot.ended()) break;  // cut short by the host: not a failed match
-      for (int f = 0; bot.ended() && f < settings.framesAfterEnd && step(); ++f) {
+      // The result: both rewards tables drop what their side won and count it up; a watcher
+      // sees at least framesAfterEnd of it.
+      auto showingResult = [&](int f) {
+        return f < settings.framesAfterEnd || (f < settings.framesForTables && !bot.TablesSettled());
+      };
+      for (int f = 0; bot.ended() && showingResult(f) && step(); ++f) {
       }
+      if (bot.ended()) bot.ReadTables();
       if (!bot.ended()) why = "no outcome after " + std::to_string(settings.frameCap) + " frames";
     }
     if (!why.empty()) {

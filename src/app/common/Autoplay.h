@@ -34,6 +34,10 @@ struct AutoplaySettings {
   // watcher sees the result, the payout and its coins (the window); not counted in the
   // match's frames. Under the scene's own end delay, or the scene reloads itself first.
   int framesAfterEnd = 0;
+  // Frames the run waits at most, after the outcome, for both rewards tables to drop and
+  // count up their totals (also not counted in the match's frames). Under the scene's end
+  // delay too.
+  int framesForTables = 200;
   // Runs one frame; false ends the whole run (the window closed, the frame budget is spent).
   // Empty: Engine::Step on the virtual clock.
   std::function<bool()> stepFrame;
@@ -51,6 +55,9 @@ struct AutoplayMatch {
   // The player's stored balance when the match ended (after a win's payout); -1 without a
   // CurrencyController in the scene.
   int64_t balance = -1;
+  // What each side's rewards table's total label shows once its drop has concluded and
+  // counted up (or when the run stops waiting for it); -1 without a table or a number.
+  int64_t playerTable = -1, enemyTable = -1;
 };
 
 struct AutoplayReport {

@@ -1,11 +1,19 @@
 #include "match/controller/MatchPayout.h"
 
+#include <algorithm>
+
 #include "economy/currency/CurrencyController.h"
 #include "match/controller/CanThrowGameManager.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {
+
+int32_t MatchPayout::PlayerWinnings() const {
+  const CanThrowGameManager* match = CanThrowGameManager::Instance();
+  // Wealth is a wrapping counter; a negative figure is no winnings, not a debt.
+  return match != nullptr ? std::max(match->playerWealth(), 0) : 0;
+}
 
 int32_t MatchPayout::PayPlayerWealth() {
   CanThrowGameManager* match = CanThrowGameManager::Instance();
@@ -14,9 +22,8 @@ int32_t MatchPayout::PayPlayerWealth() {
     Debug::LogError("MatchPayout: the scene needs a CanThrowGameManager and a CurrencyController");
     return 0;
   }
-  // Wealth is a wrapping counter; a negative figure is no winnings, not a debt.
-  const int32_t wealth = match->playerWealth();
-  if (wealth <= 0) return 0;
+  const int32_t wealth = PlayerWinnings();
+  if (wealth == 0) return 0;
   if (coinsOrigin) {
     bank->EmitCoins(coinsOrigin->position(), wealth);
   } else {

@@ -22,6 +22,8 @@ class MatchPayout : public Component {
   // Credits the player's match wealth (nothing when there is none) and plays the burst.
   // Returns the amount credited.
   int32_t PayPlayerWealth();
+  // What PayPlayerWealth would credit now (the result screen shows it before paying).
+  int32_t PlayerWinnings() const;
 
   struct Registration;
 };

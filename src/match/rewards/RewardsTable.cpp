@@ -17,13 +17,15 @@ namespace cantoss {
 
 namespace {
 
-// The whole number a label shows, or nullopt when it shows something else.
+// The whole number a label shows (spaces around it and a sign allowed), or nullopt when it
+// shows something else.
 std::optional<int32_t> ShownNumber(const std::string& text) {
   int32_t value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   while (first < last && *first == ' ') ++first;
   while (last > first && last[-1] == ' ') --last;
+  if (first < last && *first == '+') ++first;
   const auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last || first == last) return std::nullopt;
   return value;
@@ -35,7 +37,8 @@ void RewardsTable::Awake() {
   tween::Init();
   if (TextMesh* label = moneyDroppedOnTable.get()) {
     // Built once and kept after it completes, so that every landing restarts the same
-    // punch from the label's resting scale. It waits for the first landing.
+    // punch from the label's resting scale. Paused: made playing, it would punch the label
+    // once as the scene starts, with nothing landed.
     _scaleTween = tween::PunchScale(label->transform(), Vector3(0.125f, 0.125f, 0.125f), 0.3f, 1, 1).SetAutoKill(false);
     _scaleTween.Pause();
   }
@@ -116,6 +119,8 @@ void RewardsTable::TweenText(int32_t prizeValue) {
     if (const std::optional<int32_t> shown = ShownNumber(label->text)) {
       from = *shown;
     } else {
+      // Authored wrong (a "$0", an empty text): said once per landing, and the count still
+      // runs to the total and the drop concludes.
       Debug::LogError("The money label of " + gameObject().name() + " does not show a whole number: '" + label->text +
                       "'; counting up from 0");
     }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "match/can/Throwable.h"
 #include "match/controller/CanThrowGameManager.h"
@@ -181,24 +182,56 @@ TEST_F(GameplayHudTest, RetryWithoutAMatchControllerDoesNothing) {
   for (const auto& line : log().Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-// With the match's controller in the scene: retry puts the can back, on the player's turn only.
-class GameplayRetryTest : public EngineTest {};
-
-TEST_F(GameplayRetryTest, RetryResetsTheCanOnThePlayersTurnOnly) {
-  for (const bool playerTurn : {true, false}) {
-    LoadScene(R"({"objects": [
+// With the match's controller in the scene: retry puts the can back, on the player's turn
+// only; a won prize counts the side's money up.
+class GameplayRetryTest : public EngineTest {
+ protected:
+  static constexpr const char* kMatchScene = R"({"objects": [
       {"name": "GameplayWindow", "template": "templates/ui/window_can_throw_gameplay.json"},
       {"name": "Windows", "components": [{"type": "WindowManager", "_initialWindow": "WindowCanThrowGameplay"}]},
       {"id": "can", "name": "Can", "position": [0.5, 0, 3], "components": [
         {"type": "Rigidbody", "useGravity": false}, {"type": "Throwable"}]},
       {"id": "spot", "name": "ReviveSpot", "components": [{"type": "ThrowableReviveSpot", "spawnPosition": [0, 0, 0]}]},
-      {"name": "Match", "components": [{"type": "CanThrowGameManager", "reviveSpot": "@spot", "startingThrowable": "@can"}]}]})");
+      {"name": "Match", "components": [{"type": "CanThrowGameManager", "reviveSpot": "@spot", "startingThrowable": "@can"}]}]})";
+};
+
+TEST_F(GameplayRetryTest, RetryResetsTheCanOnThePlayersTurnOnly) {
+  for (const bool playerTurn : {true, false}) {
+    LoadScene(kMatchScene);
     engine().Step();
     CanThrowGameManager::Instance()->SetIsPlayerTurn(playerTurn);
     WindowManager::GetWindow<WindowCanThrowGameplay>()->retryThrowButton->Press();
     const Vector3 at = engine().Find("Can")->transform().position();
     EXPECT_EQ(at, playerTurn ? Vector3::zero() : Vector3(0.5f, 0, 3)) << (playerTurn ? "player's turn" : "enemy's turn");
     engine().LoadSceneFromJson(R"({"objects": []})", "empty");
+  }
+}
+
+TEST_F(GameplayRetryTest, AWonPrizeCountsTheSidesMoneyUpOverAThirdOfASecondEasingOut) {
+  LoadScene(kMatchScene);
+  engine().Step();
+  CanThrowGameManager* game = CanThrowGameManager::Instance();
+  WindowCanThrowGameplay* window = WindowManager::GetWindow<WindowCanThrowGameplay>();
+  for (const bool playerTurn : {true, false}) {
+    game->SetIsPlayerTurn(playerTurn);
+    const GameplayHud* hud = (playerTurn ? window->PlayerGameHud : window->EnemyGameHud).get();
+    const GameplayHud* other = (playerTurn ? window->EnemyGameHud : window->PlayerGameHud).get();
+    const std::string otherBefore = other->moneyText->text;
+    game->OnRewardCollected(10000);  // large, so that one frame short of the end shows
+    std::vector<int> shown;
+    for (int frame = 0; frame < 30; ++frame) {
+      engine().Step();
+      shown.push_back(std::stoi(hud->moneyText->text));
+    }
+    // 0.35 s is 21 frames of 1/60 s: the count is short of the total on the 20th frame and
+    // on it from the 21st.
+    EXPECT_LT(shown[19], 10000) << (playerTurn ? "player" : "enemy");
+    EXPECT_GT(shown[19], 9900);
+    EXPECT_EQ(shown[20], 10000);
+    EXPECT_EQ(shown[29], 10000);
+    // The library's default ease (OutQuad): 10 of 21 frames in, 72.6 % of the way.
+    EXPECT_NEAR(shown[9], 7256, 15);
+    EXPECT_EQ(other->moneyText->text, otherBefore) << "the other side's money is its own";
   }
 }
 

@@ -2,7 +2,6 @@
 // the table, the money label counting up as each lands.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -90,7 +89,6 @@ TEST_F(RewardsTableTest, WonPrizesDropHalfASecondApartAndTheLabelCountsUpToTheir
   for (size_t i = 0; i < released.size(); ++i) {
     EXPECT_NEAR(released[i] - start, 0.5f * static_cast<float>(i), 0.02f) << "prize " << i;
   }
-  std::printf("start %f rel %f %f %f done %f\n", start, released[0], released[1], released[2], completions[0]); for (Prize* p : {&duck, &ball, &gift}) std::printf("pos %f %f %f\n", p->transform().position().x, p->transform().position().y, p->transform().position().z);
   EXPECT_GT(completions[0], released[2]) << "concluded when the last one landed, not when it was let go";
   EXPECT_LT(completions[0] - released[2], 1.0f) << "landed on the table, not timed out";
 
@@ -166,6 +164,50 @@ TEST_F(RewardsTableTest, AnInterruptedCountUpGoesOnFromWhatTheLabelShows) {
     last = v;
   }
   EXPECT_TRUE(sawBetween) << "counted up, not jumped";
+}
+
+TEST_F(RewardsTableTest, TheLabelRestsUntilAPrizeLands) {
+  for (int frame = 0; frame < 30; ++frame) {
+    engine().Step();
+    ASSERT_EQ(label->transform().localScale(), Vector3::one()) << "no punch as the scene starts, frame " << frame;
+  }
+}
+
+TEST_F(RewardsTableTest, TheCountStartsFromTheNumberShownAndALabelWithoutOneIsReported) {
+  struct Case {
+    const char* shows;
+    bool reported;
+    int countsFrom;  // where the count-up starts
+  };
+  const Case cases[] = {{"7", false, 7}, {" +4 ", false, 4}, {"-3", false, -3}, {"$0", true, 0}, {"", true, 0}};
+  for (const Case& c : cases) {
+    if (&c != &cases[0]) {  // a fresh table for each
+      TearDown();
+      completions.clear();
+      largestLabelScale = 0;
+      shown.clear();
+      SetUp();
+    }
+    label->SetText(c.shows);
+    Prize& duck = Won("duck");
+    table->AddPrize(&duck);
+    RunDrop({&duck});
+    ASSERT_EQ(completions.size(), 1u) << "'" << c.shows << "': the drop concludes";
+    int least = 1 << 30;
+    for (int frame = 0; frame < 30; ++frame) {
+      engine().Step();
+      least = std::min(least, std::stoi(label->text));  // a whole number from the landing on
+    }
+    EXPECT_EQ(label->text, "10") << "'" << c.shows << "'";
+    EXPECT_GE(least, c.countsFrom) << "'" << c.shows << "'";
+    EXPECT_LE(least, c.countsFrom + 2) << "'" << c.shows << "': counted up from there";
+    bool reported = false;
+    for (const auto& line : log().Lines()) {
+      reported |= line.level == LogLevel::Error && line.text.find("does not show a whole number") != std::string::npos &&
+                  line.text.find("Player Rewards") != std::string::npos;
+    }
+    EXPECT_EQ(reported, c.reported) << "'" << c.shows << "'";
+  }
 }
 
 }  // namespace
