@@ -39,19 +39,30 @@ std::string Wrap(const render::Font& font, std::string_view text, float maxWidth
   return out + line;
 }
 
+// The settings' reason is for the log; the player gets its gist.
+std::string Gist(const std::string& reason) {
+  auto has = [&reason](const char* text) { return reason.find(text) != std::string::npos; };
+  if (has("full") || has("No space") || has("too large")) return "the disk is full";
+  if (has("readonly") || has("read-only") || has("Permission denied") || has("ermission")) {
+    return "the data folder cannot be written";
+  }
+  if (has("locked") || has("busy")) return "another program holds the settings file";
+  return "the settings file cannot be written";
+}
+
 }  // namespace
 
 std::string SaveNotice::Compose() {
   _warning = true;
   if (!_heldBy.empty()) {
-    return "PROGRESS IS NOT SAVED. Another copy of the game (" + _heldBy +
-           ") is using this data folder; close it and start again to save.";
+    return "PROGRESS IS NOT SAVED in this window: another copy of the game is running on the same data folder "
+           "and keeps the progress. Close this one.";
   }
   if (!Settings::IsOpen()) {
     const std::string reason = Settings::UnsavedReason();
     if (!reason.empty()) {
-      return "PROGRESS IS NOT BEING SAVED: " + reason +
-             ". Play on: what you win is kept and saved as soon as the disk allows.";
+      return "PROGRESS IS NOT BEING SAVED: " + Gist(reason) +
+             ". What you win is kept and saved as soon as it can be.";
     }
   }
   _warning = false;
@@ -93,8 +104,8 @@ void SaveNotice::OnRender() {
   }
   const float width = static_cast<float>(Screen::width());
   const float height = static_cast<float>(Screen::height());
-  // Readable on a phone held upright: about a fortieth of the screen's height per line.
-  const float scale = std::max(height / 40.0f, 14.0f) / _font->pixelHeight();
+  // Readable on a phone held upright, yet small: a fiftieth of the screen's height per line.
+  const float scale = std::max(height / 50.0f, 13.0f) / _font->pixelHeight();
   const float pad = _font->pixelHeight() * scale * 0.5f;
   const std::string wrapped = Wrap(*_font, _text, (width - 2 * pad) / scale);
   const render::Font::Layout layout = _font->LayOut(wrapped, scale, render::TextAlign::Left);
