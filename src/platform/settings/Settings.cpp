@@ -94,12 +94,18 @@ bool TryWrite(Store& s, bool reopenNow) {
     const Clock::time_point now = Clock::now();
     if (!reopenNow && now < s.nextReopen) return false;
     s.nextReopen = now + kReopenInterval;
+    std::error_code ec;
+    const bool fresh = !std::filesystem::exists(s.path, ec);
     SettingsDatabase::OpenResult result = SettingsDatabase::Open(s.path, SettingsDatabase::OpenMode::Retry);
     if (!result.database) {
       s.problem = result.error;
       return false;
     }
     s.database = std::move(result.database);
+    // The file went away meanwhile: it gets everything, not just what changed.
+    if (fresh) {
+      for (const auto& [key, value] : s.memory) s.unsaved.keys.insert_or_assign(key, value);
+    }
   }
   if (!s.database->WriteChanges(s.unsaved)) {
     s.problem = "cannot save to '" + s.path + "': " + s.database->lastError();
