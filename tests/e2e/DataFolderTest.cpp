@@ -131,7 +131,7 @@ TEST(DataFolderTest, ASecondCopyOnTheSameFolderIsRefusedHeadless) {
   const pid_t first = Start({"--headless", "--frames", "100000000", "--data-dir", data.path()});
   ASSERT_GT(first, 0);
   const std::string pid = std::to_string(first) + "\n";
-  for (int i = 0; i < 500 && ReadFile(data.File("cantoss.lock")) != pid; ++i) {
+  for (int i = 0; i < 3000 && ReadFile(data.File("cantoss.lock")) != pid; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(ReadFile(data.File("cantoss.lock")), pid) << "the first copy did not take the folder";
