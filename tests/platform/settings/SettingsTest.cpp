@@ -605,11 +605,13 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
     bool folderReadOnly;
     bool fileReadOnly;
     bool leftByAKill;  // the last session was killed: its values are in the journal only
+    bool removedMeanwhile = false;  // someone deletes the file before it can be written
   };
   const Case cases[] = {
       {"read-only folder", true, false, false},
       {"read-only file", false, true, false},
       {"read-only folder, journal of a killed session", true, false, true},
+      {"read-only folder, then the file is deleted", true, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -644,6 +646,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
       // The owner may change the bits without any special power.
       fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
       fs::permissions(DbPath(), fs::perms::owner_write, fs::perm_options::add);
+      if (c.removedMeanwhile) fs::remove(DbPath());
       check(Settings::RetryWrites());
       Settings::Close();
       check(Settings::Open(DbPath()).empty());
