@@ -610,7 +610,8 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
   const Case cases[] = {
       {"read-only folder", true, false, false},
       {"read-only file", false, true, false},
-      {"read-only folder, journal of a killed session", true, false, true},
+      // (A writable journal alone would take the writes.)
+      {"read-only folder and files, journal of a killed session", true, true, true},
       {"read-only folder, then the file is deleted", true, false, false, true},
   };
   for (const Case& c : cases) {
@@ -627,7 +628,11 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
       ASSERT_GT(fs::file_size(DbPath() + "-wal"), 0u);
     }
     if (c.folderReadOnly) fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::remove);
-    if (c.fileReadOnly) fs::permissions(DbPath(), fs::perms::owner_read, fs::perm_options::replace);
+    for (const char* suffix : {"", "-wal"}) {
+      if (c.fileReadOnly && fs::exists(DbPath() + suffix)) {
+        fs::permissions(DbPath() + suffix, fs::perms::owner_read, fs::perm_options::replace);
+      }
+    }
 
     InChild([&](auto check) {
       check(DropFileAccessOverride());
@@ -645,7 +650,9 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
 
       // The owner may change the bits without any special power.
       fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
-      fs::permissions(DbPath(), fs::perms::owner_write, fs::perm_options::add);
+      for (const char* suffix : {"", "-wal"}) {
+        if (fs::exists(DbPath() + suffix)) fs::permissions(DbPath() + suffix, fs::perms::owner_write, fs::perm_options::add);
+      }
       if (c.removedMeanwhile) fs::remove(DbPath());
       check(Settings::RetryWrites());
       Settings::Close();

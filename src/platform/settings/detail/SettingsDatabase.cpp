@@ -343,6 +343,9 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path, Ope
     // Nothing is written until the file has passed its checks, so that a damaged or foreign
     // file is set aside exactly as it was found. The file is a few pages: checking every one
     // costs well under a millisecond and keeps it from failing halfway through a session.
+    // The locking mode comes before the first read: only then does SQLite keep the WAL index
+    // in memory instead of a -shm file (see below).
+    if (int rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK) return failedWith(rc);
     std::string check;
     if (int rc = Exec(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failedWith(rc);
     if (check != "ok") return failed(Verdict::Damaged, "integrity check: " + check);
@@ -365,7 +368,6 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path, Ope
     // and stops a second copy of the game from interleaving its writes with ours; that copy
     // waits kBusyTimeoutMs, then runs in memory and says so. Inspect the file with the game
     // closed.
-    if (int rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK) return failedWith(rc);
     std::string mode;
     if (int rc = Exec(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failedWith(rc);
     if (mode != "wal") {
