@@ -29,6 +29,11 @@ TEST(ProgramTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--scene", "../etc"}, "scene name, not a path"},
       {{"--size", "10x10"}, "--size needs"},
+      // An empty folder would quietly mean the default one: the player's own data.
+      {{"--data-dir", ""}, "--data-dir needs a path, not an empty string"},
+      {{"--assets", ""}, "--assets needs a path, not an empty string"},
+      {{"--report", ""}, "--report needs a path, not an empty string"},
+      {{"--scene", ""}, "--scene needs a scene name, not an empty string"},
   };
   for (const auto& c : cases) {
     const auto r = RunProgram("cantoss", c.args);

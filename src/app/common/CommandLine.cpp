@@ -35,10 +35,15 @@ const char* UsageText() {
          "  --screenshot FILE     save the last frame as a PNG picture (needs a window)\n"
          "  --size WxH            window size in pixels (default 540x960)\n"
          "  --data-dir DIR        where settings, the save file and logs live\n"
-         "                        (default $XDG_DATA_HOME/cantoss or ~/.local/share/cantoss)\n"
+         "                        (default $XDG_DATA_HOME/cantoss or ~/.local/share/cantoss;\n"
+         "                        a headless autoplay without it plays in a temporary folder)\n"
          "  --assets DIR          the assets folder to load scenes and data from\n"
          "  --verbose             print debug-level log lines too\n"
-         "  --help                show this text\n";
+         "  --help                show this text\n"
+         "\n"
+         "exit status: 0 done, 1 the game could not run or finish, 2 a wrong command line,\n"
+         "3 the data folder is in use by another copy of the game (headless; the window\n"
+         "says so and plays on without saving)\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -88,8 +93,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
     } else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--report" || a == "--screenshot") {
-      const std::string* v = value(a == "--scene" ? "a scene name" : "a path");
+      const char* what = a == "--scene" ? "a scene name" : "a path";
+      const std::string* v = value(what);
       if (v == nullptr) return std::nullopt;
+      // An empty value would quietly mean the default folder: the player's own data, for one.
+      if (v->empty()) {
+        error = a + " needs " + what + ", not an empty string";
+        return std::nullopt;
+      }
       if (a == "--scene") o.scene = *v;
       if (a == "--data-dir") o.dataDir = *v;
       if (a == "--assets") o.assetsDir = *v;

@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "app/common/Autoplay.h"
+#include "app/common/DataFolder.h"
 #include "app/common/InputBridge.h"
+#include "app/common/SaveNotice.h"
+#include "economy/save/PlayerData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -19,18 +22,52 @@ namespace cantoss::app {
 
 namespace {
 
-// Where everything the player keeps lives; created on first start.
-bool PrepareDataFolder(const Options& o) {
-  if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
-  std::error_code ec;
-  std::filesystem::create_directories(Application::persistentDataPath(), ec);
-  if (ec) {
-    std::fprintf(stderr, "cantoss: cannot create the data folder %s: %s\n", Application::persistentDataPath().c_str(),
-                 ec.message().c_str());
-    return false;
+// Exit status of a headless run whose data folder another copy of the game holds.
+constexpr int kExitDataFolderInUse = 3;
+
+// Where everything the player keeps lives; created on first start. Returns 0 to go on, or the
+// exit status. A second copy of the game on the same folder plays on in the window without
+// saving (the banner says so); headless there is nobody to tell, so it stops.
+int PrepareDataFolder(const Options& o, DataFolder& data) {
+  if (std::string e = data.Prepare(o); !e.empty()) {
+    std::fprintf(stderr, "cantoss: %s\n", e.c_str());
+    return 1;
+  }
+  if (data.temporary()) {
+    std::printf("cantoss: headless autoplay without --data-dir: playing in the temporary data folder %s, "
+                "removed at exit (pass --data-dir DIR to keep its progress)\n",
+                data.path().c_str());
+  }
+  if (data.heldElsewhere()) {
+    std::fprintf(stderr, "cantoss: the data folder %s is in use by another copy of the game (%s)%s\n",
+                 data.path().c_str(), data.heldBy().c_str(),
+                 o.headless ? "; close it or pass another --data-dir"
+                            : "; this copy plays on without saving anything");
+    if (o.headless) return kExitDataFolderInUse;
+    return 0;  // its log stays on standard error: the log file is the other copy's
   }
   SetLogFile(Application::persistentDataPath() + "/cantoss.log");
-  return true;
+  return 0;
+}
+
+// The stored settings and the save file: read-only for a second copy of the game, whose
+// changes would otherwise overwrite the first one's.
+void OpenStoredSettings(const DataFolder& data) {
+  if (data.heldElsewhere()) {
+    const std::string reason = "another copy of the game (" + data.heldBy() + ") is using this data folder";
+    Settings::OpenReadOnly(Application::persistentDataPath() + "/settings.db", reason);
+    PlayerData::RefuseSaves(reason);
+    return;
+  }
+  // On failure the game still runs on settings kept in memory, saved once the file allows;
+  // the reason is in the log and on the banner.
+  Settings::OpenInDataFolder();
+}
+
+// The banner that says when progress is not being saved, over every scene.
+void AddSaveNotice(Engine& engine, const DataFolder& data) {
+  SaveNotice& notice = engine.GetSystem<SaveNotice>();
+  if (data.heldElsewhere()) notice.SetHeldElsewhere(data.heldBy());
 }
 
 int RunHeadless(Engine& engine, const Options& o) {
@@ -114,11 +151,13 @@ int RunGame(const Options& o) {
   Application::SetHeadless(o.headless);
   if (!o.assetsDir.empty()) Application::SetAssetsPath(o.assetsDir);
   if (o.verbose) SetLogThreshold(LogLevel::Debug);
-  if (!PrepareDataFolder(o)) return 1;
-  if (std::string e = Settings::OpenInDataFolder(); !e.empty()) {
-    // The game still runs on settings kept in memory; the reason is in the log.
-    Debug::LogError(e);
-  }
+  DataFolder data;  // outlives the settings, closed below
+  if (const int code = PrepareDataFolder(o, data); code != 0) return code;
+  OpenStoredSettings(data);
+  // Whichever way the run ends, what the settings keep in memory gets its last try.
+  struct CloseSettings {
+    ~CloseSettings() { Settings::Close(); }
+  } closeSettings;
 
   if (o.headless && !o.screenshot.empty()) {
     std::fprintf(stderr, "cantoss: --screenshot needs the window; leave out --headless\n");
@@ -143,6 +182,7 @@ int RunGame(const Options& o) {
   EngineOptions engineOptions;
   engineOptions.seed = o.seed;
   Engine engine(engineOptions);
+  AddSaveNotice(engine, data);
   ConnectPointerInput();
   if (o.autoplay) {
     const int code = RunAutoplayMode(engine, window.get(), o);

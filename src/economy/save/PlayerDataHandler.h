@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/save/SaveError.h"
@@ -27,7 +28,10 @@ class PlayerDataHandler {
   // Loads the record from FilePath(), or makes a fresh one when there is no file. A file that
   // cannot be read is never fatal and never lost: the session plays on the defaults, the
   // reason is logged, and the file stays untouched until the next SaveData(), which first
-  // keeps a copy of it at FilePath() + ".bad".
+  // keeps a copy of it at FilePath() + ".bad" (".bad.2", ... when that is taken: no copy is
+  // ever overwritten). Anything but a regular file at FilePath() (a symbolic link, a device)
+  // counts as unreadable and is never replaced. Temporary files that a killed save left
+  // beside the file are deleted first.
   static void Create();
 
   // Deletes the file and starts over on a fresh record (not written). A failed deletion is
@@ -46,6 +50,14 @@ class PlayerDataHandler {
   // True while an unreadable file waits at FilePath() for the next SaveData() to replace it.
   static bool HasUnreadableFile() { return keepUnreadableFile; }
 
+  // From now on SaveData() writes nothing and returns this reason (logged once): a second
+  // copy of the game on the same data folder must not overwrite the first one's save. An
+  // empty reason lets saves through again.
+  static void RefuseSaves(std::string reason) {
+    refusedBecause = std::move(reason);
+    refusalLogged = false;
+  }
+
   // Forgets the live record and FilePath(), so that the next use starts over in the current
   // data folder. Tests call it between cases; the game never does.
   static void Reset();
@@ -58,7 +70,14 @@ class PlayerDataHandler {
  private:
   static std::string filePath;
   static bool keepUnreadableFile;
+  static std::string refusedBecause;
+  static bool refusalLogged;
 };
+
+template <typename T>
+std::string PlayerDataHandler<T>::refusedBecause;
+template <typename T>
+bool PlayerDataHandler<T>::refusalLogged = false;
 
 template <typename T>
 std::unique_ptr<T> PlayerDataHandler<T>::instance;
@@ -82,7 +101,8 @@ const std::string& PlayerDataHandler<T>::FilePath() {
 template <typename T>
 void PlayerDataHandler<T>::Create() {
   const std::string& path = FilePath();
-  FileBytes file = ReadFileBounded(path, kMaxSaveFileBytes);
+  if (refusedBecause.empty()) RemoveStaleTemporaryFiles(path);
+  FileBytes file = ReadFileBounded(path, kMaxSaveFileBytes, Links::Refuse);
   if (!file.exists) {
     instance = std::make_unique<T>();
     keepUnreadableFile = false;
@@ -121,6 +141,12 @@ SaveError PlayerDataHandler<T>::SaveData() const {
   SaveError error;
   std::vector<std::uint8_t> bytes;
   const std::string& path = FilePath();
+  if (!refusedBecause.empty()) {
+    if (!refusalLogged) Debug::LogWarning("Not saving " + path + ": " + refusedBecause);
+    refusalLogged = true;
+    return SaveError(path + ": not saved: " + refusedBecause);
+  }
+  std::string keptAs;
   if (!instance) {
     error = SaveError(path + ": there is no live record to save yet");
   } else if (SaveError encoded = EncodeSaveFile(*instance, bytes)) {
@@ -128,13 +154,14 @@ SaveError PlayerDataHandler<T>::SaveData() const {
   } else if (SaveError folder = CreateParentFolder(path)) {
     error = folder;
   } else if (keepUnreadableFile && FileExists(path)) {
-    error = CopyFileAtomically(path, path + ".bad");
+    error = KeepNumberedCopy(path, keptAs);
   }
   if (!error) error = WriteFileAtomically(path, bytes);
   if (error) {
     Debug::LogError("Could not save: " + error.message);
     return error;
   }
+  if (!keptAs.empty()) Debug::LogWarning("Kept the unreadable save file as " + keptAs);
   keepUnreadableFile = false;
   return {};
 }
@@ -144,6 +171,8 @@ void PlayerDataHandler<T>::Reset() {
   instance.reset();
   filePath.clear();
   keepUnreadableFile = false;
+  refusedBecause.clear();
+  refusalLogged = false;
 }
 
 }  // namespace cantoss

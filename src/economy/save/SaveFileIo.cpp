@@ -1,11 +1,14 @@
 #include "economy/save/SaveFileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -57,6 +60,21 @@ class FileDescriptor {
   int _fd;
 };
 
+// What a non-regular file is, in words a player or support can act on.
+std::string KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+SaveError NotRegular(const std::string& path, mode_t mode, std::string_view refusing) {
+  return SaveError(path + ": not a regular file (it is " + KindOf(mode) + "); " + std::string(refusing));
+}
+
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -96,20 +114,40 @@ class TempFile {
   }
   int fd() const { return _fd.get(); }
 
+  // Like Commit, but under the first name(n), n = 1..maxNames, that nothing holds yet.
+  template <class NameOf>
+  SaveError CommitUnderFreeName(NameOf name, int maxNames, std::string& used) {
+    if (::fsync(_fd.get()) != 0) return Failure(_name, "cannot flush to disk", errno);
+    if (const int err = _fd.Close()) return Failure(_name, "cannot close", err);
+    for (int n = 1; n <= maxNames; ++n) {
+      const std::string candidate = name(n);
+      if (::link(_name.c_str(), candidate.c_str()) == 0) {
+        used = candidate;
+        FlushFolder();
+        return {};  // the destructor removes the temporary name
+      }
+      if (errno != EEXIST) return Failure(candidate, "cannot create", errno);
+    }
+    return SaveError(name(1) + " to " + name(maxNames) + ": every name is taken; nothing was overwritten");
+  }
+
   SaveError Commit(FlushToDisk flush = FlushToDisk::Yes) {
     if (flush == FlushToDisk::Yes && ::fsync(_fd.get()) != 0) return Failure(_name, "cannot flush to disk", errno);
     if (const int err = _fd.Close()) return Failure(_name, "cannot close", err);
     if (::rename(_name.c_str(), _target.c_str()) != 0) return Failure(_target, "cannot replace", errno);
     _name.clear();
-    if (flush == FlushToDisk::No) return {};
-    // The rename is durable only once the folder is flushed too. The new content is in place
-    // already, so a failure here is no failed save; some file systems cannot flush folders.
+    if (flush == FlushToDisk::Yes) FlushFolder();
+    return {};
+  }
+
+  // The rename is durable only once the folder is flushed too. The new content is in place
+  // already, so a failure here is no failed save; some file systems cannot flush folders.
+  void FlushFolder() const {
     const std::string folder = ParentFolder(_target);
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid() || ::fsync(dir.get()) != 0) {
       Debug::LogWarning(Failure(folder, "cannot flush the folder to disk", errno).message);
     }
-    return {};
   }
 
  private:
@@ -121,13 +159,20 @@ class TempFile {
 
 }  // namespace
 
-FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes) {
+FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, Links links) {
   FileBytes result;
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: opening a named pipe must not wait for a writer that never comes.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+  FileDescriptor fd(::open(path.c_str(), flags));
   if (!fd.valid()) {
     const int err = errno;
     result.exists = err != ENOENT && err != ENOTDIR;
-    if (result.exists) result.error = Failure(path, "cannot open", err);
+    struct stat info {};
+    if (err == ELOOP && links == Links::Refuse && ::lstat(path.c_str(), &info) == 0) {
+      result.error = NotRegular(path, info.st_mode, "only a regular file is read as a save");
+    } else if (result.exists) {
+      result.error = Failure(path, "cannot open", err);
+    }
     return result;
   }
   result.exists = true;
@@ -137,7 +182,7 @@ FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes) {
     return result;
   }
   if (!S_ISREG(info.st_mode)) {
-    result.error = SaveError(path + ": not a regular file");
+    result.error = NotRegular(path, info.st_mode, "only a regular file is read as a save");
     return result;
   }
   const SaveError tooLong(path + ": the file is longer than the " + std::to_string(maxBytes) +
@@ -179,6 +224,12 @@ bool FileExists(const std::string& path) {
 }
 
 SaveError WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FlushToDisk flush) {
+  // The rename would put a regular file in place of whatever is there: a device node
+  // (/dev/null written by root), the link instead of the file it points to.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return NotRegular(path, info.st_mode, "a save is written only over a regular file, so it was left as it is");
+  }
   TempFile temp(path);
   if (SaveError error = temp.OpenError()) return error;
   if (const int err = WriteAll(temp.fd(), bytes.data(), bytes.size())) return Failure(path, "cannot write", err);
@@ -203,6 +254,70 @@ SaveError CopyFileAtomically(const std::string& from, const std::string& to) {
     }
   }
   return temp.Commit();
+}
+
+SaveError KeepNumberedCopy(const std::string& path, std::string& keptAs) {
+  keptAs.clear();
+  FileDescriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  struct stat info {};
+  if (!source.valid()) {
+    const int err = errno;
+    if (err == ELOOP && ::lstat(path.c_str(), &info) == 0) return NotRegular(path, info.st_mode, "no copy was kept");
+    return Failure(path, "cannot open to keep a copy", err);
+  }
+  if (::fstat(source.get(), &info) != 0) return Failure(path, "cannot inspect", errno);
+  if (!S_ISREG(info.st_mode)) return NotRegular(path, info.st_mode, "no copy was kept");
+
+  TempFile temp(path + ".bad");
+  if (SaveError error = temp.OpenError()) return error;
+  std::vector<std::uint8_t> chunk(std::size_t{64} << 10);
+  for (;;) {
+    const ssize_t n = ::read(source.get(), chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(path, "cannot read to keep a copy", errno);
+    }
+    if (n == 0) break;
+    if (const int err = WriteAll(temp.fd(), chunk.data(), static_cast<std::size_t>(n))) {
+      return Failure(path + ".bad", "cannot write", err);
+    }
+  }
+  // link() takes a name only if it is free, where rename() would replace an earlier copy.
+  constexpr int kMaxCopies = 999;
+  return temp.CommitUnderFreeName(
+      [&](int n) { return path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n)); }, kMaxCopies, keptAs);
+}
+
+int RemoveStaleTemporaryFiles(const std::string& path) {
+  const std::string folder = ParentFolder(path);
+  const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    // <base>.tmp.<pid>.<n> and <base>.bad.tmp.<pid>.<n>, as TempFile names them.
+    if (!name.starts_with(base + ".")) continue;
+    const auto tmp = name.rfind(".tmp.");
+    if (tmp == std::string_view::npos) continue;
+    const std::string_view owner = name.substr(0, tmp);
+    if (owner != base && owner != base + ".bad") continue;
+    const std::string_view tail = name.substr(tmp + 5);
+    const auto dot = tail.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == tail.size()) continue;
+    if (tail.find_first_not_of("0123456789.") != std::string_view::npos) continue;
+    const long pid = std::strtol(std::string(tail.substr(0, dot)).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    const std::string full = folder + "/" + std::string(name);
+    struct stat info {};
+    if (::lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(full.c_str()) == 0) {
+      ++removed;
+      Debug::Log("Save: removed '" + full + "', left by a save that was stopped half-way");
+    }
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 SaveError RemoveFile(const std::string& path) {

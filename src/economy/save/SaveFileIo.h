@@ -21,8 +21,12 @@ struct FileBytes {
   SaveError error;  // set when something is at the path but could not be read whole
 };
 
-// Reads the whole file, refusing one longer than maxBytes (and anything but a regular file).
-FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes);
+// Whether a symbolic link at the path is read through or refused.
+enum class Links { Follow, Refuse };
+
+// Reads the whole file, refusing one longer than maxBytes and anything but a regular file
+// (a device, a pipe, a folder; a symbolic link too with Links::Refuse). Never blocks on a pipe.
+FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, Links links = Links::Follow);
 
 bool FileExists(const std::string& path);
 
@@ -31,12 +35,23 @@ bool FileExists(const std::string& path);
 enum class FlushToDisk { Yes, No };
 
 // Writes the bytes to a temporary file beside `path`, flushes it to disk, renames it over
-// `path` and flushes the folder. On error `path` is untouched and the temporary file removed.
+// `path` and flushes the folder. Only a regular file is ever replaced: anything else at `path`
+// (a symbolic link, a device such as /dev/null, a pipe, a folder) is refused with an error
+// that says what it is. On error `path` is untouched and the temporary file removed.
 SaveError WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               FlushToDisk flush = FlushToDisk::Yes);
 
 // Copies `from` to `to` the same way (streamed, whatever its size).
 SaveError CopyFileAtomically(const std::string& from, const std::string& to);
+
+// Keeps a copy of the regular file at `path` under the first free name of "<path>.bad",
+// "<path>.bad.2", "<path>.bad.3", ...: an earlier copy is never overwritten, and a symbolic
+// link is refused rather than followed. keptAs receives the name used.
+SaveError KeepNumberedCopy(const std::string& path, std::string& keptAs);
+
+// Deletes the temporary files that a save killed mid-way left beside `path` (those of a
+// process that is no longer running); returns how many went.
+int RemoveStaleTemporaryFiles(const std::string& path);
 
 // Deletes the file; a missing file is not an error.
 SaveError RemoveFile(const std::string& path);

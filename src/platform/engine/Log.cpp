@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <mutex>
 
 namespace cantoss {
@@ -16,6 +18,9 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
+  std::string path;
+  LogFileLimits limits;
+  uint64_t fileBytes = 0;  // what the open file holds
   LogLevel threshold = LogLevel::Info;
   std::vector<LogCapture::State*> captures;
 
@@ -39,6 +44,39 @@ const char* LevelName(LogLevel level) {
   return "?";
 }
 
+std::string OldFile(const std::string& path, int n) { return path + "." + std::to_string(n); }
+
+// Opens s.path for appending and learns its size. The mutex is held.
+void OpenFile(LogState& s, const char* mode) {
+  s.file = std::fopen(s.path.c_str(), mode);
+  s.fileBytes = 0;
+  if (s.file == nullptr) return;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(s.path, ec);
+  if (!ec) s.fileBytes = size;
+}
+
+// The file is full: it becomes "<file>.1" and the older ones shift along. When it cannot be
+// moved (a read-only folder) it starts over empty rather than grow. The mutex is held.
+void Rotate(LogState& s) {
+  std::fclose(s.file);
+  s.file = nullptr;
+  std::error_code ec;
+  const int kept = std::max(s.limits.keptOldFiles, 0);
+  bool moved = false;
+  if (kept > 0) {
+    std::filesystem::remove(OldFile(s.path, kept), ec);
+    for (int n = kept - 1; n >= 1; --n) {
+      if (std::filesystem::exists(OldFile(s.path, n), ec)) {
+        std::filesystem::rename(OldFile(s.path, n), OldFile(s.path, n + 1), ec);
+      }
+    }
+    std::filesystem::rename(s.path, OldFile(s.path, 1), ec);
+    moved = !ec;
+  }
+  OpenFile(s, moved ? "a" : "w");
+}
+
 }  // namespace
 
 namespace Debug {
@@ -48,10 +86,16 @@ void Write(LogLevel level, std::string_view message) {
   std::lock_guard lock(s.mutex);
   if (level >= s.threshold) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-  }
-  if (s.file != nullptr) {
-    std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-    std::fflush(s.file);
+    if (s.file != nullptr) {
+      const uint64_t lineBytes = message.size() + std::strlen(LevelName(level)) + 4;
+      if (s.fileBytes > 0 && s.fileBytes + lineBytes > s.limits.maxBytes) Rotate(s);
+    }
+    if (s.file != nullptr) {
+      const int n = std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                                 message.data());
+      std::fflush(s.file);
+      if (n > 0) s.fileBytes += static_cast<uint64_t>(n);
+    }
   }
   for (auto* capture : s.captures) capture->lines.push_back({level, std::string(message)});
 }
@@ -63,21 +107,26 @@ void LogVerbose(std::string_view message) { Write(LogLevel::Debug, message); }
 
 }  // namespace Debug
 
-bool SetLogFile(const std::string& path) {
+bool SetLogFile(const std::string& path, LogFileLimits limits) {
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file != nullptr) std::fclose(s.file);
-  s.file = f;
-  return f != nullptr;
+  s.file = nullptr;
+  s.path = path;
+  s.limits = limits;
+  if (path.empty()) return true;
+  OpenFile(s, "a");
+  // A file left full by an earlier session is rotated before this one adds to it.
+  if (s.file != nullptr && s.fileBytes >= s.limits.maxBytes) Rotate(s);
+  return s.file != nullptr;
 }
 
-void SetLogThreshold(LogLevel stderrThreshold) {
+void SetLogThreshold(LogLevel threshold) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  s.threshold = stderrThreshold;
+  s.threshold = threshold;
 }
 
 LogCapture::LogCapture() : _state(new State) {

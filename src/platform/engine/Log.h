@@ -1,7 +1,10 @@
 #pragma once
-// The engine log. Every line goes to standard error (from the threshold set with
-// SetLogThreshold, Info by default) and, once SetLogFile has named one, to the log file in
-// the data folder (every level). Thread-safe: the analytics worker logs too.
+// The engine log. Every line from the threshold set with SetLogThreshold on (Info by default:
+// debug lines only with --verbose) goes to standard error and, once SetLogFile has named one,
+// to the log file in the data folder. The file is capped: past its size it moves to "<file>.1"
+// (the older ".1" to ".2", and so on) and a new one starts, so a long session never fills the
+// disk. Thread-safe: the analytics worker logs too.
+#include <cstdint>
 #include <vector>
 #include <string>
 #include <string_view>
@@ -19,10 +22,17 @@ void LogVerbose(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 }  // namespace Debug
 
-// Appends to this file from now on (created with its folder if missing). Returns false,
-// and keeps logging to standard error only, when the file cannot be opened.
-bool SetLogFile(const std::string& path);
-void SetLogThreshold(LogLevel stderrThreshold);
+struct LogFileLimits {
+  uint64_t maxBytes = uint64_t{2} << 20;  // one file's size before it is rotated
+  int keptOldFiles = 2;                   // "<file>.1" .. "<file>.N"; older ones are deleted
+};
+
+// Appends to this file from now on (created with its folder if missing); an empty path closes
+// the file. Returns false, and keeps logging to standard error only, when the file cannot be
+// opened.
+bool SetLogFile(const std::string& path, LogFileLimits limits = {});
+// The lowest level written, to standard error and to the file.
+void SetLogThreshold(LogLevel threshold);
 
 // Records every line logged while it lives; tests read what the game logged through it.
 class LogCapture {

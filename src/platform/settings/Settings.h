@@ -9,11 +9,20 @@
 //   (HasKey still says true).
 // - Keys and string values are byte strings of any length: UTF-8 by convention, but embedded
 //   NUL bytes and invalid sequences are kept exactly as given.
-// - When no database is open (never opened, closed, failed to open, or failed while in use)
-//   the game keeps running on an in-memory store; one error is logged for each such episode,
-//   naming the file, and nothing set meanwhile is saved. A database file that is damaged or
-//   not ours is never deleted or overwritten: it is moved aside to "<file>.bad" (or
-//   "<file>.bad.2", ...) and a fresh store is started in its place.
+// - When the file cannot take a write (a full disk, a read-only file or folder, a lock held
+//   by another process) nothing is lost: the store reads what the file holds into memory,
+//   serves every call from there, and keeps each change until the file takes it. Every later
+//   Set tries again, and so does RetryWrites() (the game calls it at frame ends); the first
+//   write that succeeds saves every change kept meanwhile, in one transaction. One error is
+//   logged when writes stop and one line when they work again. UnsavedReason() says why
+//   changes are not being saved, for the player to see.
+// - Each Open that finds the file sound takes a copy of it ("<file>.backup", with SQLite's
+//   online backup). A file that is damaged or not ours is never deleted or overwritten: it
+//   is moved aside to "<file>.bad" (or "<file>.bad.2", ...; an earlier copy is never
+//   overwritten), and the backup takes its place (or, without a usable backup, a fresh store
+//   does). OpenReport() tells what happened, for the player to see.
+// - With no file named at all (never opened, or closed) the store lives in memory only and
+//   says so once.
 // - Main thread by design; calls from other threads are serialised by a mutex and are safe.
 //
 // Cost on a desktop SSD (bench/settings_write.cpp): a Set is one small write transaction,
@@ -29,18 +38,35 @@ class Settings {
  public:
   // Opens, creating it if needed, the database file at path (its folder must exist) and
   // makes it the store; whatever store was in use before is closed or dropped. Returns an
-  // empty string when the file is in use, else the reason (also logged) why the game runs on
-  // an empty in-memory store instead. A damaged file is moved aside first (and logged); the
-  // fresh store that replaces it counts as success.
+  // empty string when the file takes writes, else the reason (also logged) why the store
+  // keeps changes in memory for now (starting from what the file holds, where it can be
+  // read). A damaged file is moved aside first and the backup restored (both logged); that
+  // counts as success.
   static std::string Open(const std::string& path);
   // Open() on Application::persistentDataPath() + "/settings.db", creating the folder.
   static std::string OpenInDataFolder();
-  // Closes the database; later calls use an empty in-memory store until the next Open.
+  // Reads the file at path into memory and never writes to it: for a second copy of the
+  // game, whose changes must not overwrite the first one's. reason is what UnsavedReason()
+  // says. Returns "" when the file was read (or is absent), else why it could not be.
+  static std::string OpenReadOnly(const std::string& path, const std::string& reason);
+  // Tries once more to save what is kept in memory (a later Set tries by itself). Returns
+  // true when every change is in the file. Costs one transaction while the file refuses
+  // writes (a reopen, a millisecond or so, when it could not be opened), nothing otherwise.
+  static bool RetryWrites();
+  // Saves what it can (one last try), then closes the database; later calls use an empty
+  // in-memory store until the next Open.
   static void Close();
-  // True while a database file backs the store.
+  // True while a database file takes every change as it is made.
   static bool IsOpen();
-  // The file behind the store, or empty when none is open.
+  // The file named by the last Open, or empty when none is.
   static std::string Path();
+  // Why changes are not reaching the file right now, for the player to read; "" while
+  // every change is saved.
+  static std::string UnsavedReason();
+  // What the last Open did to a damaged file ("" when it found the file sound or absent).
+  static std::string OpenReport();
+  // Changes waiting for the file to take them.
+  static size_t UnsavedChangeCount();
 
   static void SetInt(std::string_view key, int32_t value);
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);

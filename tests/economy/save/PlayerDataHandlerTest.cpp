@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "SaveTestSupport.h"
 #include "economy/save/PlayerData.h"
@@ -17,10 +18,26 @@ namespace cantoss {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using save_test::FileType;
+using save_test::MakeSpecialFile;
 using save_test::ReadBytes;
 using save_test::SaveFixturePath;
+using save_test::SpecialFile;
 using save_test::TempFolder;
 using save_test::WriteBytes;
+
+struct SpecialCase {
+  const char* name;
+  SpecialFile kind;
+  const char* said;  // how the error names it
+};
+constexpr SpecialCase kSpecialFiles[] = {
+    {"/dev/null", SpecialFile::DevNull, "it is a character device"},
+    {"/dev/full", SpecialFile::DevFull, "it is a character device"},
+    {"named pipe", SpecialFile::NamedPipe, "it is a named pipe"},
+    {"symbolic link", SpecialFile::SymbolicLink, "it is a symbolic link"},
+    {"folder", SpecialFile::Folder, "it is a folder"},
+};
 
 PlayerData Load(const std::string& path) {
   PlayerData record;
@@ -123,16 +140,72 @@ TEST_F(PlayerDataHandlerTest, KeepsAnUnreadableFileUntilTheNextSave) {
   }
 }
 
-TEST_F(PlayerDataHandlerTest, NeverReplacesWhatItCannotKeep) {
-  std::filesystem::create_directories(SavePath() + "/inside");  // a folder where the file belongs
+// Anything but a regular file where the save belongs is read as unreadable, never blocks,
+// never has its target copied, and is never replaced.
+TEST_F(PlayerDataHandlerTest, NeverReplacesWhatIsNotARegularFile) {
+  ::alarm(30);  // a read that waits for a pipe's writer would hang here
+  for (const SpecialCase& c : kSpecialFiles) {
+    if (c.kind == SpecialFile::DevNull || c.kind == SpecialFile::DevFull) continue;  // below, in SaveFileIo
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(SavePath());
+    std::filesystem::remove(SavePath() + ".target");
+    MakeSpecialFile(c.kind, SavePath());
+    const unsigned type = FileType(SavePath());
+    PlayerData::Reset();
+    LogCapture log;
+    EXPECT_TRUE(PlayerData::Instance().soundSetting);
+    EXPECT_TRUE(log.Contains(c.said)) << "the reason is logged";
+    PlayerData::Instance().soundSetting = false;
+    const SaveError error = PlayerData::Instance().SaveData();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error.message.find(c.said), std::string::npos) << error.message;
+    EXPECT_TRUE(log.Contains("Could not save"));
+    EXPECT_EQ(FileType(SavePath()), type) << "left as it was";
+    EXPECT_FALSE(FileExists(SavePath() + ".bad")) << "no copy of a link's target, nor of anything else";
+    if (c.kind == SpecialFile::SymbolicLink) {
+      EXPECT_EQ(ReadBytes(SavePath() + ".target"), (Bytes{'t', 'a', 'r', 'g', 'e', 't'}));
+    }
+    EXPECT_FALSE(PlayerData::Instance().soundSetting) << "the live record is kept";
+  }
+  ::alarm(0);
+}
+
+// Every unreadable file is kept under its own number; an earlier copy is never overwritten.
+TEST_F(PlayerDataHandlerTest, KeepsEveryUnreadableFileUnderItsOwnNumber) {
+  const std::string names[] = {".bad", ".bad.2", ".bad.3"};
+  for (int round = 0; round < 3; ++round) {
+    const Bytes damaged(10, static_cast<std::uint8_t>(round + 1));
+    WriteBytes(SavePath(), damaged);
+    PlayerData::Reset();
+    PlayerData::Instance();
+    EXPECT_TRUE(PlayerData::HasUnreadableFile());
+    ASSERT_FALSE(PlayerData::Instance().SaveData());
+    EXPECT_EQ(ReadBytes(SavePath() + names[round]), damaged) << names[round];
+  }
+  EXPECT_EQ(ReadBytes(SavePath() + ".bad"), Bytes(10, 1));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"gameData.sv", "gameData.sv.bad", "gameData.sv.bad.2",
+                                                          "gameData.sv.bad.3"}));
+}
+
+// What a save killed half-way left beside the file goes at the next start; another running
+// writer's file and files that are not ours stay.
+TEST_F(PlayerDataHandlerTest, TheNextStartRemovesTemporaryFilesOfAKilledSave) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);  // a process id nobody runs under now
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(::getppid());
+  const std::string stale[] = {"gameData.sv.tmp." + dead + ".1", "gameData.sv.bad.tmp." + dead + ".4"};
+  const std::string kept[] = {"gameData.sv.tmp." + alive + ".1", "other.sv.tmp." + dead + ".1",
+                              "gameData.sv.tmp.notes"};
+  for (const auto& name : stale) WriteBytes(folder / name, {1});
+  for (const auto& name : kept) WriteBytes(folder / name, {2});
   LogCapture log;
-  EXPECT_TRUE(PlayerData::Instance().soundSetting);
-  EXPECT_TRUE(log.Contains("not a regular file"));
-  PlayerData::Instance().soundSetting = false;
-  EXPECT_TRUE(PlayerData::Instance().SaveData());
-  EXPECT_TRUE(log.Contains("Could not save"));
-  EXPECT_TRUE(std::filesystem::is_directory(SavePath() + "/inside"));
-  EXPECT_FALSE(PlayerData::Instance().soundSetting) << "the live record is kept";
+  PlayerData::Instance();
+  for (const auto& name : stale) EXPECT_FALSE(FileExists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(FileExists(folder / name)) << name;
+  EXPECT_TRUE(log.Contains("left by a save that was stopped half-way"));
 }
 
 TEST_F(PlayerDataHandlerTest, CreatesAMissingDataFolder) {
@@ -222,6 +295,20 @@ TEST(SaveFileIo, ReadsBoundedAndSaysWhy) {
   FileBytes dir = ReadFileBounded(folder.path(), 16);
   EXPECT_TRUE(dir.exists);
   EXPECT_TRUE(dir.error);
+}
+
+TEST(SaveFileIo, WritesOnlyOverARegularFile) {
+  for (const SpecialCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = MakeSpecialFile(c.kind, folder / "target");
+    const unsigned type = FileType(path);
+    const SaveError error = WriteFileAtomically(path, Bytes{1, 2, 3});
+    ASSERT_TRUE(error) << "writing over it must fail";
+    EXPECT_NE(error.message.find(path + ": not a regular file (" + c.said + ")"), std::string::npos) << error.message;
+    EXPECT_EQ(FileType(path), type);
+    for (const std::string& name : folder.Entries()) EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+  }
 }
 
 TEST(SaveFileIo, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {

@@ -120,6 +120,26 @@ TEST(SaveCommand, ABadWriteLeavesTheFileUntouched) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"gameData.sv"});
 }
 
+// Support staff point it at the wrong path: a device, a link, a pipe is never replaced.
+TEST(SaveCommand, WriteRefusesAnythingButARegularFile) {
+  using save_test::SpecialFile;
+  const std::pair<SpecialFile, const char*> cases[] = {
+      {SpecialFile::DevNull, "character device"},
+      {SpecialFile::DevFull, "character device"},
+      {SpecialFile::SymbolicLink, "symbolic link"},
+      {SpecialFile::NamedPipe, "named pipe"},
+  };
+  for (const auto& [kind, said] : cases) {
+    const TempFolder folder;
+    const std::string path = save_test::MakeSpecialFile(kind, folder / "target");
+    const unsigned type = save_test::FileType(path);
+    const Outcome write = RunTool({"save", "write", path, "--json", "{}"});
+    EXPECT_EQ(write.exitCode, 1) << said;
+    EXPECT_NE(write.err.find(path + ": not a regular file (it is a " + said + ")"), std::string::npos) << write.err;
+    EXPECT_EQ(save_test::FileType(path), type) << said;
+  }
+}
+
 TEST(SaveCommand, DumpRejectsBadFilesWithTheReason) {
   const TempFolder folder;
   const Bytes file = ReadBytes(Fixture("defaults"));

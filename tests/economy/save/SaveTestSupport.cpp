@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +32,33 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out) << "cannot write " << path;
+}
+
+std::string MakeSpecialFile(SpecialFile kind, const std::string& path) {
+  switch (kind) {
+    case SpecialFile::DevNull:
+    case SpecialFile::DevFull: {
+      const bool null = kind == SpecialFile::DevNull;
+      if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, null ? 3 : 7)) == 0) return path;
+      return null ? "/dev/null" : "/dev/full";
+    }
+    case SpecialFile::NamedPipe:
+      EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+      return path;
+    case SpecialFile::SymbolicLink:
+      WriteBytes(path + ".target", {'t', 'a', 'r', 'g', 'e', 't'});
+      EXPECT_EQ(::symlink((path + ".target").c_str(), path.c_str()), 0) << path;
+      return path;
+    case SpecialFile::Folder:
+      std::filesystem::create_directories(path + "/inside");
+      return path;
+  }
+  return path;
+}
+
+unsigned FileType(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & S_IFMT) : 0U;
 }
 
 TempFolder::TempFolder() {

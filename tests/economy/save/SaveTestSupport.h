@@ -18,6 +18,15 @@ inline const std::vector<std::string> kSaveFixtures{"defaults", "sound-off", "sk
                                                      "cash-nan"};
 inline const std::string kFixtureLibrary = "GameCode, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// Something other than a regular file, made at path for a case of the save writer.
+enum class SpecialFile { DevNull, DevFull, NamedPipe, SymbolicLink, Folder };
+// Makes it and returns the path to use: path itself, or for a device node that this process
+// may not make (not root) the system's own device, which it cannot replace either. A link
+// points to path + ".target", a regular file holding "target".
+std::string MakeSpecialFile(SpecialFile kind, const std::string& path);
+// The file type bits of what is at path (not following a link), 0 when nothing is there.
+unsigned FileType(const std::string& path);
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:

@@ -1,8 +1,11 @@
 #include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -506,37 +509,237 @@ TEST_F(SettingsTest, ASecondProcessOnTheSameFileRunsInMemory) {
   EXPECT_EQ(Settings::GetInt("Money"), 1100);
 }
 
-// A write the disk refuses mid-session (here: a file size limit) must not lose the value nor
-// what was stored before: the store carries on in memory and says so. Run in a child, whose
-// limit dies with it.
-TEST_F(SettingsTest, AFailedWriteCarriesOnInMemory) {
+// Runs body in a child process, which exits with the number (from 1) of the first check that
+// failed; the child's limits, capabilities and store die with it.
+template <class Body>
+void InChild(Body body) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    int failures = 0;
-    auto check = [&failures](bool ok, int bit) { failures |= ok ? 0 : bit; };
-    signal(SIGXFSZ, SIG_IGN);
-    LogCapture childLog;
-    check(Settings::Open(DbPath()).empty(), 1);
-    Settings::SetInt("Money", 1000);
-    Settings::SetString("name", "Ana");
-    const auto largest = std::max(fs::file_size(DbPath()), fs::file_size(DbPath() + "-wal"));
-    const rlimit limit{static_cast<rlim_t>(largest), static_cast<rlim_t>(largest)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    for (int i = 0; i < 20; ++i) Settings::SetString("filler" + std::to_string(i), std::string(5000, 'f'));
-    Settings::SetInt("Money", 1250);
-    check(!Settings::IsOpen(), 2);
-    check(Settings::GetInt("Money") == 1250, 4);
-    check(Settings::GetString("name") == "Ana", 8);
-    check(Settings::GetString("filler19").size() == 5000, 16);
-    check(ErrorCount(childLog) == 1, 32);
-    check(childLog.Contains("failed to save to '" + DbPath() + "'"), 64);
-    _exit(failures);
+    int firstFailed = 0;
+    int made = 0;
+    auto check = [&firstFailed, &made](bool ok) {
+      ++made;
+      if (!ok && firstFailed == 0) firstFailed = std::min(made, 255);
+    };
+    body(check);
+    _exit(firstFailed);
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "child ended with status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks, as bits";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the number of the first check that failed, counted from 1";
+}
+
+// A disk that refuses writes mid-session (here: a file size limit) loses nothing: the store
+// carries on in memory, says so, and once the disk takes writes again the next Set, or the
+// next RetryWrites, saves every change made meanwhile (deletions too).
+TEST_F(SettingsTest, AFullDiskKeepsChangesUntilTheyCanBeWritten) {
+  for (const bool bySet : {true, false}) {
+    SCOPED_TRACE(bySet ? "saved by a later Set" : "saved by RetryWrites");
+    for (const char* suffix : {"", "-wal", ".backup"}) fs::remove(DbPath() + suffix);
+    InChild([&](auto check) {
+      signal(SIGXFSZ, SIG_IGN);
+      LogCapture childLog;
+      check(Settings::Open(DbPath()).empty());
+      Settings::SetInt("Money", 1000);
+      Settings::SetString("name", "Ana");
+      Settings::SetInt("doomed", 1);
+      const auto largest = std::max(fs::file_size(DbPath()), fs::file_size(DbPath() + "-wal"));
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlim_t unlimited = limit.rlim_cur;
+      limit.rlim_cur = static_cast<rlim_t>(largest);
+      setrlimit(RLIMIT_FSIZE, &limit);
+      for (int i = 0; i < 20; ++i) Settings::SetString("filler" + std::to_string(i), std::string(5000, 'f'));
+      Settings::SetInt("Money", 1250);
+      Settings::DeleteKey("doomed");
+      check(!Settings::IsOpen());
+      check(Settings::GetInt("Money") == 1250);
+      check(Settings::GetString("name") == "Ana");
+      check(Settings::GetString("filler19").size() == 5000);
+      check(!Settings::HasKey("doomed"));
+      check(ErrorCount(childLog) == 1);
+      check(childLog.Contains("failed to save to '" + DbPath() + "'"));
+      check(Settings::UnsavedReason().find(DbPath()) != std::string::npos);
+      check(!Settings::RetryWrites());  // still full
+
+      limit.rlim_cur = unlimited;  // room again
+      setrlimit(RLIMIT_FSIZE, &limit);
+      if (bySet) {
+        Settings::SetInt("Level", 7);
+      } else {
+        check(Settings::RetryWrites());
+      }
+      check(Settings::IsOpen());
+      check(Settings::UnsavedReason().empty());
+      check(childLog.Contains("saving to '" + DbPath() + "' again"));
+      Settings::Close();
+      check(Settings::Open(DbPath()).empty());
+      check(Settings::GetInt("Money") == 1250);
+      check(Settings::GetString("filler19").size() == 5000);
+      check(!Settings::HasKey("doomed"));
+      check(Settings::GetInt("Level") == (bySet ? 7 : 0));
+      Settings::Close();
+    });
+  }
+}
+
+// Takes from this process the powers that let root write where the permission bits say no.
+bool DropFileAccessOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    data[cap / 32].effective &= ~(1u << (cap % 32));
+    data[cap / 32].permitted &= ~(1u << (cap % 32));
+  }
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+// A file that cannot be written still gives the player their stored values, and what is set
+// meanwhile reaches the file once it can be written again.
+TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
+  struct Case {
+    const char* name;
+    bool folderReadOnly;
+    bool fileReadOnly;
+    bool leftByAKill;  // the last session was killed: its values are in the journal only
+    bool removedMeanwhile = false;  // someone deletes the file before it can be written
+  };
+  const Case cases[] = {
+      {"read-only folder", true, false, false},
+      {"read-only file", false, true, false},
+      // (A writable journal alone would take the writes.)
+      {"read-only folder and files, journal of a killed session", true, true, true},
+      {"read-only folder, then the file is deleted", true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+    InChild([&](auto check) {
+      check(Settings::Open(DbPath()).empty());
+      Settings::SetInt("Money", 7490);
+      Settings::SetInt("Level", 4);
+      if (c.leftByAKill) _exit(0);  // no Close: the values stay in the -wal file
+      Settings::Close();
+    });
+    if (c.leftByAKill) {
+      ASSERT_GT(fs::file_size(DbPath() + "-wal"), 0u);
+    }
+    if (c.folderReadOnly) fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::remove);
+    for (const char* suffix : {"", "-wal"}) {
+      if (c.fileReadOnly && fs::exists(DbPath() + suffix)) {
+        fs::permissions(DbPath() + suffix, fs::perms::owner_read, fs::perm_options::replace);
+      }
+    }
+
+    InChild([&](auto check) {
+      check(DropFileAccessOverride());
+      LogCapture childLog;
+      const std::string error = Settings::Open(DbPath());
+      check(!error.empty());
+      check(childLog.Contains("the stored settings were read"));
+      check(Settings::GetInt("Money") == 7490);
+      check(Settings::GetInt("Level") == 4);
+      Settings::SetInt("Money", 7590);
+      check(Settings::GetInt("Money") == 7590);
+      check(!Settings::UnsavedReason().empty());
+      check(!Settings::RetryWrites());
+      check(Settings::UnsavedChangeCount() == 1);
+
+      // The owner may change the bits without any special power.
+      fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
+      for (const char* suffix : {"", "-wal"}) {
+        if (fs::exists(DbPath() + suffix)) fs::permissions(DbPath() + suffix, fs::perms::owner_write, fs::perm_options::add);
+      }
+      if (c.removedMeanwhile) fs::remove(DbPath());
+      check(Settings::RetryWrites());
+      Settings::Close();
+      check(Settings::Open(DbPath()).empty());
+      check(Settings::GetInt("Money") == 7590);
+      check(Settings::GetInt("Level") == 4);
+      Settings::Close();
+    });
+    fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+// Each clean start keeps a backup; a damaged file is set aside under a new number each time
+// and the backup takes its place, and the player is told.
+TEST_F(SettingsTest, ADamagedFileIsRestoredFromTheBackupOfTheLastCleanStart) {
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(Settings::OpenReport(), "");
+  Settings::SetInt("Money", 7490);
+  Settings::SetInt("Level", 4);
+  Settings::Close();
+  ASSERT_EQ(Settings::Open(DbPath()), "");  // this start's backup holds $7,490
+  Settings::SetInt("Money", 9999);          // after the backup: lost with the damaged file
+  Settings::Close();
+  ASSERT_TRUE(fs::exists(DbPath() + ".backup"));
+
+  for (const std::string bad : {".bad", ".bad.2"}) {
+    SCOPED_TRACE(bad);
+    const std::string damaged = Garbage(6000, static_cast<uint32_t>(bad.size()));
+    WriteFile(DbPath(), damaged);
+    log.Clear();
+    EXPECT_EQ(Settings::Open(DbPath()), "");
+    EXPECT_TRUE(Settings::IsOpen());
+    EXPECT_EQ(Settings::GetInt("Money"), 7490);
+    EXPECT_EQ(Settings::GetInt("Level"), 4);
+    EXPECT_TRUE(ReadFile(DbPath() + bad) == damaged) << "each damaged copy is kept";
+    EXPECT_TRUE(log.Contains("restored the settings saved at the start of an earlier session from '" + DbPath() +
+                             ".backup'"));
+    EXPECT_NE(Settings::OpenReport().find("restored from the backup"), std::string::npos);
+    Settings::Close();
+  }
+  EXPECT_EQ(ReadFile(DbPath() + ".bad"), Garbage(6000, 4)) << "the first copy is never overwritten";
+
+  // A backup that is damaged too: a fresh start, said so, the damaged file still kept.
+  WriteFile(DbPath() + ".backup", Garbage(4096, 11));
+  WriteFile(DbPath(), Garbage(6000, 12));
+  log.Clear();
+  EXPECT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_FALSE(Settings::HasKey("Money"));
+  EXPECT_EQ(ReadFile(DbPath() + ".bad.3"), Garbage(6000, 12));
+  EXPECT_NE(Settings::OpenReport().find("no usable backup"), std::string::npos);
+  EXPECT_TRUE(log.Contains("cannot be used either"));
+}
+
+// The second copy of the game reads what the first one stored, through its lock, and never
+// writes: not while the first runs, not after it has gone.
+TEST_F(SettingsTest, AReadOnlyStoreReadsThroughAnotherProcesssLockAndNeverWrites) {
+  int ready[2];
+  int quit[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(quit), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!Settings::Open(DbPath()).empty()) _exit(2);
+    Settings::SetInt("Money", 7490);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    if (read(quit[0], &c, 1) != 1) _exit(4);
+    Settings::Close();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(Settings::OpenReadOnly(DbPath(), "another copy of the game is running"), "");
+  EXPECT_EQ(Settings::GetInt("Money"), 7490);
+  EXPECT_EQ(Settings::UnsavedReason(), "another copy of the game is running");
+  Settings::SetInt("Money", 10);
+  EXPECT_EQ(Settings::GetInt("Money"), 10);
+  ASSERT_EQ(write(quit[1], &c, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], quit[0], quit[1]}) close(fd);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status;
+  EXPECT_FALSE(Settings::RetryWrites());
+  Settings::Close();
+  ASSERT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(Settings::GetInt("Money"), 7490);
 }
 
 }  // namespace

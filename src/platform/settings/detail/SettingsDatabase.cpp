@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -187,7 +188,89 @@ std::string SetAside(const std::string& path, std::string& error) {
   return target;
 }
 
+// Copies a file through a temporary name, so that `to` is either absent or whole.
+bool CopyWhole(const std::string& from, const std::string& to, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string temp = to + ".tmp";
+  fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(temp, to, ec);
+  if (ec) {
+    error = "cannot copy '" + from + "' to '" + to + "': " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+// A file name as a URI path: the characters a URI gives a meaning to are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Reads every row of the file at uri (opened with flags), giving up at once on a lock.
+bool ReadRowsOf(const std::string& uri, int flags, SettingMap& out, std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    SettingMap rows;
+    rc = ReadAllRows(db, rows);
+    if (rc == SQLITE_OK) out = std::move(rows);
+  }
+  if (rc != SQLITE_OK) error = Describe(db, rc);
+  sqlite3_close_v2(db);
+  return rc == SQLITE_OK;
+}
+
 }  // namespace
+
+std::string SettingsDatabase::BackupPath(const std::string& path) { return path + ".backup"; }
+
+bool SettingsDatabase::ReadSnapshot(const std::string& path, SettingMap& out, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    error = "'" + path + "' is not there to read";
+    return false;
+  }
+  // A copy of the file with its journal is the last committed state, whoever holds the
+  // original's locks and whether or not its folder can be written (SQLite reads a WAL file
+  // only where it may create its index). The copy goes to the temporary folder.
+  const fs::path tempRoot = fs::temp_directory_path(ec);
+  std::string folder = (tempRoot / "cantoss-settings-XXXXXX").string();
+  if (!ec && mkdtemp(folder.data()) != nullptr) {
+    const std::string copy = folder + "/settings.db";
+    bool copied = true;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+      if (*suffix != '\0' && !fs::exists(path + suffix, ec)) continue;
+      fs::copy_file(path + suffix, copy + suffix, ec);
+      if (ec) copied = false;
+    }
+    const bool read = copied && ReadRowsOf(FileUri(copy, "mode=rw"), SQLITE_OPEN_READWRITE, out, error);
+    fs::remove_all(folder, ec);
+    if (read) return true;
+    if (copied) {
+      error = "'" + path + "' cannot be read: " + error;
+      return false;
+    }
+  }
+  // No room for a copy: the file alone, as it is on disk (without what its journal holds).
+  if (ReadRowsOf(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, out, error)) return true;
+  error = "'" + path + "' cannot be read: " + error;
+  return false;
+}
 
 SettingsDatabase::SettingsDatabase(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
 
@@ -218,16 +301,15 @@ bool SettingsDatabase::Fail(int rc) {
   return false;
 }
 
-SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path) {
+SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path, OpenMode mode) {
   enum class Verdict { Ok, Damaged, Unusable };
   struct Attempt {
     Verdict verdict = Verdict::Unusable;
     std::unique_ptr<SettingsDatabase> database;
     std::string why;
-    SettingMap readableValues;
   };
 
-  auto attempt = [&path]() {
+  auto attempt = [&path, mode]() {
     Attempt a;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -237,12 +319,10 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path) {
       return a;
     }
     a.database.reset(new SettingsDatabase(db, path));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, mode == OpenMode::Start ? kBusyTimeoutMs : 0);
 
-    // SQLite quietly opens a write-protected file read-only. Keep what it holds for this
-    // session; nothing can be saved to it.
+    // SQLite quietly opens a write-protected file read-only; the caller reads what it holds.
     if (sqlite3_db_readonly(db, "main") == 1) {
-      ReadAllRows(db, a.readableValues);
       a.why = "cannot write to '" + path + "': the file is read-only";
       a.database.reset();
       return a;
@@ -263,6 +343,9 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path) {
     // Nothing is written until the file has passed its checks, so that a damaged or foreign
     // file is set aside exactly as it was found. The file is a few pages: checking every one
     // costs well under a millisecond and keeps it from failing halfway through a session.
+    // The locking mode comes before the first read: only then does SQLite keep the WAL index
+    // in memory instead of a -shm file (see below).
+    if (int rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK) return failedWith(rc);
     std::string check;
     if (int rc = Exec(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failedWith(rc);
     if (check != "ok") return failed(Verdict::Damaged, "integrity check: " + check);
@@ -285,7 +368,6 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path) {
     // and stops a second copy of the game from interleaving its writes with ours; that copy
     // waits kBusyTimeoutMs, then runs in memory and says so. Inspect the file with the game
     // closed.
-    if (int rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK) return failedWith(rc);
     std::string mode;
     if (int rc = Exec(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failedWith(rc);
     if (mode != "wal") {
@@ -301,25 +383,88 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path) {
     result.error = "no settings file was named";
     return result;
   }
+  const std::string backup = BackupPath(path);
   Attempt a = attempt();
-  if (a.verdict == Verdict::Damaged) {
+  if (a.verdict == Verdict::Damaged && mode == OpenMode::Start) {
     result.damage = a.why;
     std::string moveError;
     result.setAside = SetAside(path, moveError);
     if (result.setAside.empty()) {
       result.error = "'" + path + "' is damaged (" + a.why + ") and could not be set aside: " + moveError;
+      // The backup stands in for it, in memory, until the file can be dealt with.
+      std::string ignored;
+      if (ReadSnapshot(backup, result.readableValues, ignored)) {
+        result.readable = true;
+        result.restoredFrom = backup;
+      }
       return result;
     }
-    a = attempt();
+    std::error_code ec;
+    std::string copyError;
+    if (std::filesystem::exists(backup, ec)) {
+      if (CopyWhole(backup, path, copyError)) {
+        a = attempt();
+        if (a.verdict == Verdict::Ok) {
+          result.restoredFrom = backup;
+        } else {
+          // The backup is no better: drop its copy (the backup itself stays) and start fresh.
+          Debug::LogError("Settings: the backup '" + backup + "' cannot be used either (" + a.why + ")");
+          for (const char* suffix : {"", "-wal", "-journal"}) std::filesystem::remove(path + suffix, ec);
+          a = attempt();
+        }
+      } else {
+        Debug::LogError("Settings: " + copyError);
+        a = attempt();
+      }
+    } else {
+      a = attempt();
+    }
     if (a.verdict == Verdict::Damaged) a.why = "cannot start a fresh '" + path + "': " + a.why;
   }
   if (a.verdict != Verdict::Ok) {
     result.error = std::move(a.why);
-    result.readableValues = std::move(a.readableValues);
+    std::string ignored;
+    result.readable = ReadSnapshot(path, result.readableValues, ignored);
     return result;
   }
   result.database = std::move(a.database);
+  if (mode == OpenMode::Start) {
+    // Taken when the file has just passed its checks: the last state known to be sound.
+    if (std::string error; !result.database->BackUpTo(backup, error)) {
+      Debug::LogWarning("Settings: no backup taken this time: " + error);
+    }
+  }
   return result;
+}
+
+bool SettingsDatabase::BackUpTo(const std::string& target, std::string& error) {
+  const std::string temp = target + ".tmp";
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);  // what a killed start left
+  sqlite3* copy = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
+    if (backup == nullptr) {
+      rc = sqlite3_errcode(copy);
+    } else {
+      rc = sqlite3_backup_step(backup, -1);
+      const int finished = sqlite3_backup_finish(backup);
+      rc = rc == SQLITE_DONE ? finished : rc;
+    }
+  }
+  // The copy takes the original's write-ahead flag with its pages; a plain journal lets it
+  // be opened where no index file can be made beside it.
+  if (rc == SQLITE_OK) rc = Exec(copy, "PRAGMA journal_mode=DELETE");
+  if (rc != SQLITE_OK) error = "cannot write '" + temp + "': " + Describe(copy, rc);
+  sqlite3_close_v2(copy);
+  if (rc == SQLITE_OK) {
+    std::filesystem::rename(temp, target, ec);
+    if (ec) error = "cannot rename '" + temp + "' to '" + target + "': " + ec.message();
+  }
+  if (!error.empty()) std::filesystem::remove(temp, ec);
+  return error.empty();
 }
 
 bool SettingsDatabase::Write(std::string_view key, const SettingValue& value) {
@@ -370,6 +515,19 @@ bool SettingsDatabase::RemoveAll() {
   StatementUse use{_deleteAll};
   if (int rc = sqlite3_step(_deleteAll); rc != SQLITE_DONE) return Fail(rc);
   return true;
+}
+
+bool SettingsDatabase::WriteChanges(const SettingChanges& changes) {
+  if (int rc = Exec(_db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return Fail(rc);
+  bool ok = !changes.clearedFirst || RemoveAll();
+  for (auto it = changes.keys.begin(); ok && it != changes.keys.end(); ++it) {
+    ok = it->second ? Write(it->first, *it->second) : Remove(it->first);
+  }
+  if (ok) {
+    if (int rc = Exec(_db, "COMMIT"); rc != SQLITE_OK) ok = Fail(rc);
+  }
+  if (!ok) Exec(_db, "ROLLBACK");  // may fail when SQLite rolled back already; lastError() stays
+  return ok;
 }
 
 bool SettingsDatabase::ReadAll(SettingMap& out) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +20,14 @@ namespace cantoss::detail {
 using SettingValue = std::variant<std::monostate, int32_t, float, std::string>;
 using SettingMap = std::map<std::string, SettingValue, std::less<>>;
 
+// Changes the file has not taken yet, in the order that matters: a clear first, then each
+// key's last value (nullopt: deleted).
+struct SettingChanges {
+  bool clearedFirst = false;
+  std::map<std::string, std::optional<SettingValue>, std::less<>> keys;
+  bool empty() const { return !clearedFirst && keys.empty(); }
+};
+
 class SettingsDatabase {
  public:
   struct OpenResult {
@@ -27,10 +36,28 @@ class SettingsDatabase {
     // Set when a damaged or foreign file was found and moved aside before a fresh start.
     std::string damage;    // what was wrong with it
     std::string setAside;  // where it went
-    // What could be read from a file that opened but cannot be written (read-only).
+    // Set when the damaged file was replaced by a copy of its backup.
+    std::string restoredFrom;
+    // What could be read from a file that cannot be written (read-only file or folder,
+    // locked by another process): a snapshot of its last committed state.
     SettingMap readableValues;
+    bool readable = false;  // readableValues holds the file's content
   };
-  static OpenResult Open(const std::string& path);
+  enum class OpenMode {
+    // At start: a damaged file is set aside and the backup restored; a sound file is backed up.
+    Start,
+    // Trying again mid-session: the file is only opened (never moved, never restored), and a
+    // lock held by someone else fails at once instead of stalling the frame.
+    Retry,
+  };
+  static OpenResult Open(const std::string& path, OpenMode mode = OpenMode::Start);
+  // The file beside path that Open(Start) keeps a copy of the settings in.
+  static std::string BackupPath(const std::string& path);
+
+  // The last committed state of the file at path, read without writing anything beside it
+  // and without waiting for its locks (a copy of the file and its journal is opened in the
+  // temporary folder). false, with error set, when it cannot be read.
+  static bool ReadSnapshot(const std::string& path, SettingMap& out, std::string& error);
 
   ~SettingsDatabase();
   SettingsDatabase(const SettingsDatabase&) = delete;
@@ -44,8 +71,13 @@ class SettingsDatabase {
   Lookup Contains(std::string_view key);
   bool Remove(std::string_view key);
   bool RemoveAll();
+  // All of them in one transaction: either the file takes every change or none.
+  bool WriteChanges(const SettingChanges& changes);
   // Every row into out (rows read before a failure are kept). false after a failure.
   bool ReadAll(SettingMap& out);
+  // Copies the whole store with SQLite's online backup to target (replaced only once the
+  // copy is whole). false, with error set, on failure.
+  bool BackUpTo(const std::string& target, std::string& error);
 
   const std::string& path() const { return _path; }
   const std::string& lastError() const { return _lastError; }
