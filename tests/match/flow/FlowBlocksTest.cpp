@@ -154,9 +154,11 @@ TEST_F(FlowTest, CheckForGameOverTestsTheSideItNames) {
     SCOPED_TRACE(target);
     TearDown();
     SetUp();
-    // Setup done, the enemy's throws used up (maxThrowCount 0): only the enemy's test ends play.
+    // Setup done, the enemy's throws used up (maxThrowCount 0, set after the load, which
+    // refuses it as data): only the enemy's test ends play.
     LoadWithGraph(AroundA({{{"type", "CheckForGameOverOnStateActionSO"}, {"Moment", "OnStateEnter"}, {"Target", target}}}),
-                  {.maxThrowCount = 0, .wireEvaluateGameOver = false});
+                  {.maxThrowCount = 1, .wireEvaluateGameOver = false});
+    game->maxThrowCount = 0;
     for (int i = 0; i < kTapeCount; ++i) game->OnRewardPopulated(10);
     int completes = 0;
     game->onGameplayComplete.AddListener([&] { ++completes; });
