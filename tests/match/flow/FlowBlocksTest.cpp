@@ -319,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnCase{"AsyncWithoutWaitSpawnsAtOnce", "OnStateEnter", "Async", 0.0f, -1, {0}},
                       SpawnCase{"UpdateWayOnEnteringSpawnsNothing", "OnStateEnter", "Update", 0.5f, -1, {}},
                       SpawnCase{"CountdownWhileActiveSpawnsOnce", "OnUpdate", "Update", 0.5f, -1, {30}},
+                      // One frame of wait lands the countdown on exactly 0: still one copy.
+                      SpawnCase{"ACountdownLandingOnZeroSpawnsOnce", "OnUpdate", "Update", 1.0f / 60.0f, -1, {1}},
                       SpawnCase{"ANegativeWaitWaitsItsSize", "OnUpdate", "Update", -0.5f, -1, {30}},
                       SpawnCase{"CountdownStopsWhenTheStateIsLeft", "OnUpdate", "Update", 0.5f, 10, {}},
                       SpawnCase{"OnUpdateWithAnotherWaySpawnsNothing", "OnUpdate", "Instant", 0.5f, -1, {}}),
