@@ -29,12 +29,12 @@ void PrizeManager::Spawn(const LevelsData::Data& data) {
   ConstraintSource cameraSource;
   cameraSource.sourceTransform = Ref<Transform>(MainCameraTransform());
   cameraSource.weight = 1.0f;
+  // Loaded tables are checked against the same bound; one made in code is held to it here,
+  // so no record can fill memory with prizes.
+  int32_t budget = kMaxPrizesPerLevel;
   for (const std::string& id : data.PrizeTypes) {
-    if (data.AllowDuplicates) {
-      for (int32_t i = 0; i < data.ItemSpawnCount; ++i) SpawnOne(id, cameraSource);
-    } else {
-      SpawnOne(id, cameraSource);
-    }
+    const int32_t copies = data.AllowDuplicates ? data.ItemSpawnCount : 1;
+    for (int32_t i = 0; i < copies && budget > 0; ++i, --budget) SpawnOne(id, cameraSource);
   }
   if (!enabledPrizes.empty()) _hasSpawnedOnce = true;
 }
