@@ -6,11 +6,14 @@
 //     t.Field("reviveWaitTime", &Throwable::reviveWaitTime);
 //     t.Field("onCanStop", &Throwable::onCanStop);      // Event<>: wiring in scene data
 //     t.Method("Revive", &Throwable::Revive);           // callable from wiring and Invoke
+//     t.Check(&CheckCanTuning);                         // refuses values that cannot work
 //   }
 //
 // (Inside the class's own namespace; T's short name is what JSON writes as "type".)
 // Fields are read from JSON by FieldCodec<FieldType> (FieldCodec.h); a field type that has
-// no codec fails to compile at the registration. Base classes that are registered
+// no codec fails to compile at the registration. Checks (check:: ranges, FieldCheck.h) run
+// once the whole object is read, its references settled and, for a template's instance,
+// its overrides applied; an error names the file, the object and the field. Base classes that are registered
 // contribute their fields and methods: call t.Base<B>().
 #include <functional>
 #include <memory>
