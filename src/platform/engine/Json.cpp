@@ -1,5 +1,6 @@
 #include "platform/engine/Json.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,10 @@ bool ParseJson(std::string_view text, json& out, std::string& error) {
     error = JsonPlace(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
+  auto shorten = [](std::string reason) {
+    if (reason.size() > 160) reason = reason.substr(0, 157) + "...";
+    return reason;
+  };
   try {
     out = json::parse(text);
     return true;
@@ -68,8 +73,19 @@ bool ParseJson(std::string_view text, json& out, std::string& error) {
     if (const size_t colon = reason.find(": ", reason.find("column")); colon != std::string::npos) {
       reason = reason.substr(colon + 2);
     }
-    if (reason.size() > 160) reason = reason.substr(0, 157) + "...";
-    error = JsonPlace(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + reason;
+    error = JsonPlace(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + shorten(std::move(reason));
+    return false;
+  } catch (const json::exception& e) {
+    // A number too large for any type ("number overflow parsing '1e999'") carries no
+    // place: its text, found in the input, gives it.
+    std::string reason = e.what();
+    if (const size_t bracket = reason.find("] "); bracket != std::string::npos) reason = reason.substr(bracket + 2);
+    size_t at = 0;
+    if (const size_t open = reason.find('\''); open != std::string::npos) {
+      const std::string token = reason.substr(open + 1, std::min<size_t>(reason.find('\'', open + 1) - open - 1, 64));
+      if (const size_t found = text.find(token); found != std::string_view::npos) at = found;
+    }
+    error = JsonPlace(text, at) + ": " + shorten(std::move(reason));
     return false;
   }
 }

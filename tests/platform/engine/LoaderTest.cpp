@@ -103,6 +103,8 @@ TEST_F(LoaderTest, SyntaxErrorsGiveTheLineAndColumn) {
       {"", "line 1, column 1"},
       // The library stops at the end of the bad literal.
       {"{\"objects\": [\n\n   tru]}", "line 3, column 7"},
+      // Too large for any number type: placed by its text.
+      {"{\"objects\": [\n  " + std::string(400, '7') + "]}", "line 2, column 3"},
   };
   for (const Case& c : cases) {
     const std::string e = engine().LoadSceneFromJson(c.text, "broken");
