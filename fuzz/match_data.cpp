@@ -2,7 +2,11 @@
 // database, or anything else the loader knows) in a copy of the game's assets folder, then
 // plays with what it got: every level record is asked for, and every reward kind that a
 // level names is spawned from its template. Whatever the bytes, loading must not crash,
-// hang or grow without bound, and a refused file gives an error that names it.
+// hang or grow without bound, and a refused file gives an error that names it. What loads
+// must be playable: every prize kind of an accepted database spawns a prize, and a level
+// table that passes the match's cross check against the shipped database and six tapes
+// spawns a prize for every ID it names, its slots no more than its prizes, its worth
+// within int32. Inputs reach deep nesting (tools/fuzz raises max_len for this target).
 #include <stdlib.h>
 
 #include <cstddef>
@@ -13,6 +17,7 @@
 #include <string>
 
 #include "match/levels/LevelsData.h"
+#include "match/levels/MatchDataCheck.h"
 #include "match/prizes/Prize.h"
 #include "match/rewards/RewardsDatabase.h"
 #include "platform/engine/Application.h"
@@ -61,16 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataAsset* asset = Resources::LoadAsset("data/fuzzed.json", nullptr, &error);
     if (asset == nullptr && error.find("fuzzed.json") == std::string::npos) std::abort();
     if (auto* levels = dynamic_cast<LevelsData*>(asset)) {
+      if (levels->levels.empty()) std::abort();
       (void)levels->GetCurrentLevelData();
       auto* rewards = Resources::Load<RewardsDatabase>("data/rewards.json");
+      const bool playable = rewards != nullptr && CheckMatchData(*levels, *rewards, 6).empty();
       for (const LevelsData::Data& level : levels->levels) {
         (void)levels->HasUnlockAvailable(level);
+        const int64_t prizes = static_cast<int64_t>(level.PrizeTypes.size()) * (level.AllowDuplicates ? level.ItemSpawnCount : 1);
+        if (level.PrizeSlotCount < 1 || level.PrizeSlotCount > prizes || prizes > kMaxPrizesPerLevel) std::abort();
         if (rewards == nullptr) continue;
         // Bounded: a level may name a kind any number of times.
         int spawned = 0;
         for (const std::string& id : level.PrizeTypes) {
           if (++spawned > 16) break;
-          if (Prize* prize = rewards->SpawnPrize(id)) (void)prize->Value();
+          Prize* prize = rewards->SpawnPrize(id);
+          if (playable && prize == nullptr) std::abort();
+          if (prize != nullptr) (void)prize->Value();
         }
       }
     }
@@ -78,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int spawned = 0;
       for (const RewardData& record : rewards->rewards) {
         if (rewards->Find(record.ID) == nullptr) std::abort();
+        if (record.ItemValue < 0) std::abort();
         if (++spawned > 16) continue;
-        if (Prize* prize = rewards->SpawnPrize(record.ID)) (void)prize->Value();
+        Prize* prize = rewards->SpawnPrize(record.ID);
+        if (prize == nullptr) std::abort();
+        (void)prize->Value();
       }
     }
     engine.StepFrames(2);

@@ -1,5 +1,6 @@
 #include "match/can/Throwable.h"
 
+#include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -49,9 +50,21 @@ void Throwable::Update() {
   }
 }
 
+namespace {
+
+// A can that never counts as stopped would roll its turn out for ever.
+std::string CheckCanTuning(const Throwable& can) {
+  return check::First({check::Within("minimumSpeedMagnitude", can.minimumSpeedMagnitude.Value(), 1e-4, 1000),
+                       check::Within("dragIncrementLinearIncreaseFactor", can.dragIncrementLinearIncreaseFactor, 0, 1e6),
+                       check::Within("graceTimer", can.graceTimer, 0, 3600)});
+}
+
+}  // namespace
+
 struct Throwable::Registration {
   static void Describe(TypeBuilder<Throwable>& t) {
     t.Base<Component>();
+    t.Check(&CheckCanTuning);
     t.Field("Body", &Throwable::_body);
     t.Field("minimumSpeedMagnitude", &Throwable::minimumSpeedMagnitude);
     t.Field("dragIncrementLinearIncreaseFactor", &Throwable::dragIncrementLinearIncreaseFactor);

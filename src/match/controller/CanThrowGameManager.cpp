@@ -14,6 +14,7 @@
 #include "match/slots/TapeBump.h"
 #include "match/unlock/UnlockBoxCutscene.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -373,9 +374,22 @@ void CanThrowGameManager::DisplayBothHuds() {
   if (WindowCanThrowGameplay* window = _gameplayWindow.get()) window->DisplayBothHud();
 }
 
+namespace {
+
+// Tuning a match cannot be finished with: no throws, waits without end. (The tapes and the
+// level table are held against the prizes by the prize manager's check.)
+std::string CheckMatchTuning(const CanThrowGameManager& m) {
+  return check::First({check::Within("maxThrowCount", m.maxThrowCount, 1, 1000),
+                       check::Within("timeUntilEnemyThrow", m.timeUntilEnemyThrow, 0, 3600),
+                       check::Within("reviveWaitTime", m.reviveWaitTime, 0, 3600)});
+}
+
+}  // namespace
+
 CANTOSS_TYPE(CanThrowGameManager) {
   using M = CanThrowGameManager;
   t.Base<Component>();
+  t.Check(&CheckMatchTuning);
   t.Field("OverTablePlane", &M::OverTablePlane);
   t.Field("tapes", &M::tapes);
   t.Field("thrower", &M::thrower);

@@ -1,5 +1,6 @@
 #include "match/launcher/CanArrowThrower.h"
 
+#include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -140,9 +141,22 @@ void CanArrowThrower::OnDisable() {
   if (ArrowWorldPanel* panel = arrowPanel.get()) panel->gameObject().SetActive(false);
 }
 
+namespace {
+
+// A throw needs a force the physics can take and a pull that reaches it.
+std::string CheckThrowTuning(const CanArrowThrower& thrower) {
+  return check::First({check::Within("maxThrowForce", thrower.maxThrowForce.Value(), 0, 1000),
+                       check::Within("distancePowerScaler", thrower.distancePowerScaler, 1e-4, 1e4),
+                       check::Within("dragDistanceMinCull", thrower.dragDistanceMinCull, 0, 1e4),
+                       check::Within("angleOffset", thrower.angleOffset.Value(), -180, 180)});
+}
+
+}  // namespace
+
 struct CanArrowThrower::Registration {
   static void Describe(TypeBuilder<CanArrowThrower>& t) {
     t.Base<Component>();
+    t.Check(&CheckThrowTuning);
     t.Field("arrowPanel", &CanArrowThrower::arrowPanel);
     t.Field("maxThrowForce", &CanArrowThrower::maxThrowForce);
     t.Field("dragDistanceMinCull", &CanArrowThrower::dragDistanceMinCull);

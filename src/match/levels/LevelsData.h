@@ -1,7 +1,9 @@
 #pragma once
 // The level table: which prizes a match spawns, how many slots setup fills, and whether a
 // win unlocks a prize. Indexed by the global variable "level" (read afresh at every use).
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Resources.h"
@@ -9,6 +11,16 @@
 #include "services/pools/TemplateRef.h"
 
 namespace cantoss {
+
+namespace script {
+class VariableValue;
+}
+
+// A stored level number as a whole number: "level" truncated, "CurrentLevel" rounded (halves
+// to the even neighbour). A stored value that is not a number, not finite, negative or
+// beyond the int32 range reads as 0, and the error is logged (once per name and value): a
+// damaged settings file must not stop every start.
+int32_t LevelNumberFromStored(std::string_view name, const script::VariableValue& stored, bool roundHalfEven);
 
 class LevelsData : public DataAsset {
  public:
@@ -32,14 +44,16 @@ class LevelsData : public DataAsset {
 
   std::vector<Data> levels;
 
-  // "level" as a number, truncated toward zero.
+  // "level" as a number, truncated toward zero; 0 for a stored value that is no level
+  // number (LevelNumberFromStored).
   int32_t CurrentLevel() const;
   int32_t LevelsCount() const { return static_cast<int32_t>(levels.size()); }
   bool SurpassedMaxLevel() const { return CurrentLevel() > LevelsCount() - 1; }
   // False beyond the last level, whatever the record says.
   bool HasUnlockAvailable(const Data& record) const;
   // The current level's record; beyond the last level, one drawn at random. An empty
-  // table is a data error: a default record, and the error in the log.
+  // table is refused when the table loads; one made in code gets a default record, and the
+  // error in the log.
   const Data& GetCurrentLevelData() const;
 };
 

@@ -1,17 +1,23 @@
 #include "match/levels/LevelsManager.h"
 
+#include <limits>
+
 #include "match/levels/LevelsData.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/script/VariablesManager.h"
 
 namespace cantoss {
 
-int32_t LevelsManager::CurrentLevel() { return script::VariablesManager::GetGlobal("CurrentLevel").AsInt(); }
+int32_t LevelsManager::CurrentLevel() {
+  return LevelNumberFromStored("CurrentLevel", script::VariablesManager::GetGlobal("CurrentLevel"), true);
+}
 
 void LevelsManager::SetCurrentLevel(int32_t level) { script::VariablesManager::SetGlobal("CurrentLevel", level); }
 
 void LevelsManager::IncreaseLevel() {
-  SetCurrentLevel(CurrentLevel() + 1);
+  // The last int32 level stays the last: one more would wrap to a negative number.
+  const int32_t level = CurrentLevel();
+  SetCurrentLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
   onLevelChanged.Invoke();
 }
 

@@ -13,7 +13,8 @@ class LevelsManager : public LazySingleton<LevelsManager> {
  public:
   Event<> onLevelChanged;
 
-  // "CurrentLevel" as an int32 (a fraction to the nearest, halves to the even neighbour).
+  // "CurrentLevel" as an int32 (a fraction to the nearest, halves to the even neighbour);
+  // 0 for a stored value that is no level number (LevelNumberFromStored).
   static int32_t CurrentLevel();
   static void SetCurrentLevel(int32_t level);
   // CurrentLevel + 1, then onLevelChanged.

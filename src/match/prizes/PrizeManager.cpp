@@ -1,9 +1,12 @@
 #include "match/prizes/PrizeManager.h"
 
+#include "match/controller/CanThrowGameManager.h"
+#include "match/levels/MatchDataCheck.h"
 #include "match/prizes/LookAtConstraint.h"
 #include "match/prizes/Prize.h"
 #include "match/rewards/RewardsDatabase.h"
 #include "platform/camera/CameraRig.h"
+#include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Random.h"
 #include "platform/physics3d/Rigidbody.h"
@@ -29,12 +32,12 @@ void PrizeManager::Spawn(const LevelsData::Data& data) {
   ConstraintSource cameraSource;
   cameraSource.sourceTransform = Ref<Transform>(MainCameraTransform());
   cameraSource.weight = 1.0f;
+  // Loaded tables are checked against the same bound; one made in code is held to it here,
+  // so no record can fill memory with prizes.
+  int32_t budget = kMaxPrizesPerLevel;
   for (const std::string& id : data.PrizeTypes) {
-    if (data.AllowDuplicates) {
-      for (int32_t i = 0; i < data.ItemSpawnCount; ++i) SpawnOne(id, cameraSource);
-    } else {
-      SpawnOne(id, cameraSource);
-    }
+    const int32_t copies = data.AllowDuplicates ? data.ItemSpawnCount : 1;
+    for (int32_t i = 0; i < copies && budget > 0; ++i, --budget) SpawnOne(id, cameraSource);
   }
   if (!enabledPrizes.empty()) _hasSpawnedOnce = true;
 }
@@ -77,8 +80,32 @@ void PrizeManager::ShrinkAndDestroyUncollected() {
   }
 }
 
+namespace {
+
+// In a match scene, the level table, the rewards database and the tapes are held against
+// each other here, when the scene loads: the manager is what spawns from all three.
+std::string CheckMatchPrizes(const PrizeManager& manager, const CheckScope& scope) {
+  const Vector3& area = manager.spawnArea;
+  if (std::string e = check::First({check::AtLeast("spawnArea.x", area.x, 0), check::AtLeast("spawnArea.y", area.y, 0),
+                                    check::AtLeast("spawnArea.z", area.z, 0)});
+      !e.empty())
+    return e;
+  const CanThrowGameManager* match = scope.Find<CanThrowGameManager>();
+  // Outside a match there is nothing to hold the prizes against.
+  if (match == nullptr) return {};
+  if (match->tapes.empty()) return "the match's CanThrowGameManager has no tapes: a match needs at least one";
+  const LevelsData* levels = match->levelsData.get();
+  if (levels == nullptr) return "the match's CanThrowGameManager has no levelsData: a match needs the level table";
+  const RewardsDatabase* rewards = manager.rewardsDatabase.get();
+  if (rewards == nullptr) return "rewardsDatabase: a match spawns its prizes from a rewards database";
+  return CheckMatchData(*levels, *rewards, static_cast<int32_t>(match->tapes.size()));
+}
+
+}  // namespace
+
 CANTOSS_TYPE(PrizeManager) {
   t.Base<Component>();
+  t.Check(&CheckMatchPrizes);
   t.Field("rewardsDatabase", &PrizeManager::rewardsDatabase);
   t.Field("spawnArea", &PrizeManager::spawnArea);
   t.Method("ShrinkAndDestroyUncollected", &PrizeManager::ShrinkAndDestroyUncollected);

@@ -28,8 +28,9 @@ class PrizeManager : public LazySingleton<PrizeManager> {
   Vector3 spawnArea = Vector3::one();
 
   // Spawns the level's prizes: one per listed ID, or ItemSpawnCount of each with
-  // AllowDuplicates; unknown IDs spawn nothing. Once prizes have been spawned, later calls
-  // do nothing (a list that spawned nothing may try again).
+  // AllowDuplicates (kMaxPrizesPerLevel in all at most); unknown IDs spawn nothing (a
+  // loaded level table cannot name one). Once prizes have been spawned, later calls do
+  // nothing (a list that spawned nothing may try again).
   void Spawn(const LevelsData::Data& data);
   // Every enabled prize not standing in a slot shrinks away and is destroyed.
   void ShrinkAndDestroyUncollected();

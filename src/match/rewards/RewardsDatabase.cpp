@@ -1,6 +1,8 @@
 #include "match/rewards/RewardsDatabase.h"
 
+#include "match/levels/MatchDataCheck.h"
 #include "match/prizes/Prize.h"
+#include "platform/engine/FieldCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
@@ -43,12 +45,36 @@ Prize* RewardsDatabase::Adopt(GameObject* copy, const RewardData& record) const 
   return prize;
 }
 
+namespace {
+
+// A prize kind a level can name: an ID, a value a win can add up, and a template that
+// builds into a prize (checked now, not when a match spawns it).
+std::string CheckRewardData(const RewardData& record) {
+  if (record.ID.empty()) return "ID: a prize kind needs an ID";
+  if (std::string e = check::AtLeast("ItemValue", record.ItemValue, 0); !e.empty()) return e;
+  return CheckTemplateRef("RewardTemplate", record.RewardTemplate, true, [&](GameObject& root) -> std::string {
+    if (root.GetComponent<Prize>() != nullptr) return {};
+    return record.RewardTemplate.templateName + " has no Prize on its root object";
+  });
+}
+
+std::string CheckRewardsDatabase(const RewardsDatabase& database) {
+  if (database.rewards.empty()) return "rewards: the database needs at least one prize kind";
+  return {};
+}
+
+}  // namespace
+
 CANTOSS_TYPE(RewardData) {
   t.Field("ID", &RewardData::ID);
   t.Field("RewardTemplate", &RewardData::RewardTemplate);
   t.Field("ItemValue", &RewardData::ItemValue);
+  t.Check(&CheckRewardData);
 }
 
-CANTOSS_TYPE(RewardsDatabase) { t.Field("rewards", &RewardsDatabase::rewards); }
+CANTOSS_TYPE(RewardsDatabase) {
+  t.Field("rewards", &RewardsDatabase::rewards);
+  t.Check(&CheckRewardsDatabase);
+}
 
 }  // namespace cantoss

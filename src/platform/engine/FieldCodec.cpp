@@ -58,18 +58,26 @@ std::string ReadEnumValue(const json& j, std::type_index type, int64_t& out) {
       return "unknown member \"" + s + "\" (one of: " + names + ")";
     }
   }
-  return "expected a member number or name, got " + j.dump();
+  return "expected a member number or name, got " + JsonPreview(j);
 }
+
+namespace {
+bool FitsFloat(const json& v) {
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace
 
 std::string ReadFloats(const json& j, const char* const* names, int minCount, int maxCount, float* out, int& count) {
   count = 0;
   if (j.is_array()) {
     if (static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount) {
       return "expected " + std::to_string(minCount) + (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
-             " numbers, got " + j.dump();
+             " numbers, got " + JsonPreview(j);
     }
     for (const auto& v : j) {
-      if (!v.is_number()) return "expected numbers, got " + j.dump();
+      if (!v.is_number()) return "expected numbers, got " + JsonPreview(j);
+      if (!FitsFloat(v)) return "number out of range: " + JsonPreview(v);
       out[count++] = v.get<float>();
     }
     return {};
@@ -78,16 +86,17 @@ std::string ReadFloats(const json& j, const char* const* names, int minCount, in
     for (int i = 0; i < maxCount; ++i) {
       auto it = j.find(names[i]);
       if (it == j.end()) {
-        if (i < minCount) return std::string("missing \"") + names[i] + "\" in " + j.dump();
+        if (i < minCount) return std::string("missing \"") + names[i] + "\" in " + JsonPreview(j);
         break;
       }
       if (!it->is_number()) return std::string("\"") + names[i] + "\" must be a number";
+      if (!FitsFloat(*it)) return std::string("\"") + names[i] + "\": number out of range: " + JsonPreview(*it);
       out[count++] = it->get<float>();
     }
-    if (static_cast<int>(j.size()) != count) return "unexpected member in " + j.dump();
+    if (static_cast<int>(j.size()) != count) return "unexpected member in " + JsonPreview(j);
     return {};
   }
-  return "expected a list of numbers, got " + j.dump();
+  return "expected a list of numbers, got " + JsonPreview(j);
 }
 
 namespace {
@@ -130,7 +139,7 @@ std::string FieldCodec<Quaternion>::Read(const json& j, Quaternion& v, LoadConte
 
 std::string FieldCodec<Color>::Read(const json& j, Color& v, LoadContext&) {
   if (j.is_string()) {
-    if (!ColorUtility::TryParseHtmlString(j.get<std::string>(), v)) return "not a colour: " + j.dump();
+    if (!ColorUtility::TryParseHtmlString(j.get<std::string>(), v)) return "not a colour: " + JsonPreview(j);
     return {};
   }
   float f[4] = {0, 0, 0, 1};
@@ -172,7 +181,7 @@ std::string ResolveReference(const json& j, const std::type_info& target, LoadCo
 
   std::string id, component;
   if (ParseObjectReference(j, id, component)) {
-    if (wantsAsset) return "expected an asset path, got an object reference " + j.dump();
+    if (wantsAsset) return "expected an asset path, got an object reference " + JsonPreview(j);
     std::string componentName = component;
     ctx.Defer([&ctx, id, componentName, wantsGameObject, targetType, assign]() -> std::string {
       GameObject* go = ctx.FindObject(id);
@@ -197,24 +206,24 @@ std::string ResolveReference(const json& j, const std::type_info& target, LoadCo
     return {};
   }
   if (j.is_string()) {
-    if (!wantsAsset) return "expected an object reference (\"@id\" or {\"ref\": id}), got " + j.dump();
+    if (!wantsAsset) return "expected an object reference (\"@id\" or {\"ref\": id}), got " + JsonPreview(j);
     std::string error;
     Object* asset = wantsTemplate ? static_cast<Object*>(Resources::LoadTemplate(j.get<std::string>(), &error))
                                   : ctx.LoadAsset(j.get<std::string>(), targetType, error);
     if (asset == nullptr) return error;
-    if (!assign(asset)) return "the asset at " + j.dump() + " is not of the field's type";
+    if (!assign(asset)) return "the asset at " + JsonPreview(j) + " is not of the field's type";
     return {};
   }
-  return "expected a reference, got " + j.dump();
+  return "expected a reference, got " + JsonPreview(j);
 }
 
 std::string ReadWiring(const json& j, LoadContext& ctx, std::function<void(std::shared_ptr<WiringEntry>)> add) {
-  if (!j.is_array()) return "expected a list of {\"target\", \"method\"} entries, got " + j.dump();
+  if (!j.is_array()) return "expected a list of {\"target\", \"method\"} entries, got " + JsonPreview(j);
   for (size_t i = 0; i < j.size(); ++i) {
     const json& e = j[i];
     const std::string at = "[" + std::to_string(i) + "]: ";
     if (!e.is_object() || !e.contains("target") || !e.contains("method") || !e["method"].is_string()) {
-      return at + "expected {\"target\": reference, \"method\": name}, got " + e.dump();
+      return at + "expected {\"target\": reference, \"method\": name}, got " + JsonPreview(e);
     }
     for (const auto& [key, _] : e.items()) {
       if (key != "target" && key != "method" && key != "arg") return at + "unknown member \"" + key + "\"";
@@ -276,7 +285,7 @@ void CallWiring(const WiringEntry& entry, const MethodArg& eventArg) {
 namespace detail {
 
 std::string ReadStructFields(const TypeInfo& type, void* obj, const json& j, LoadContext& ctx) {
-  if (!j.is_object()) return "expected {fields...} for " + type.name + ", got " + j.dump().substr(0, 60);
+  if (!j.is_object()) return "expected {fields...} for " + type.name + ", got " + JsonPreview(j);
   for (const auto& [key, value] : j.items()) {
     const FieldInfo* f = type.FindField(key);
     if (f == nullptr) return "unknown field \"" + key + "\" of " + type.name;
@@ -286,7 +295,7 @@ std::string ReadStructFields(const TypeInfo& type, void* obj, const json& j, Loa
     ctx.Pop();
     if (!e.empty()) return key + ": " + e;
   }
-  return {};
+  return type.RunChecks(obj, CheckScope{});
 }
 
 const TypeInfo* RequireRegistered(const std::type_info& type) { return TypeRegistry::Get().Find(type); }

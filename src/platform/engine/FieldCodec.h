@@ -29,6 +29,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/Math.h"
 
@@ -70,6 +71,30 @@ class LoadContext {
   std::vector<Fixup> _fixups;
 };
 
+// What a registered check may look at besides its own object: the other objects of the
+// file being loaded (a scene, or a template with its children), so that a check can hold
+// parts of a scene against each other. Empty for data assets and structs. Valid only
+// while the check runs.
+class CheckScope {
+ public:
+  CheckScope() = default;
+  explicit CheckScope(const std::vector<GameObject*>& objects) : _objects(&objects) {}
+
+  // The first component of type C on any object of the file, or nullptr.
+  template <class C>
+  C* Find() const {
+    if (_objects == nullptr) return nullptr;
+    for (GameObject* go : *_objects) {
+      if (go == nullptr) continue;
+      if (C* c = go->GetComponent<C>()) return c;
+    }
+    return nullptr;
+  }
+
+ private:
+  const std::vector<GameObject*>* _objects = nullptr;
+};
+
 // Parses a reference value into its object id and optional component type name.
 // Returns false when the JSON is not a reference form.
 bool ParseObjectReference(const nlohmann::json& value, std::string& id, std::string& component);
@@ -85,7 +110,7 @@ concept HasFieldCodec = requires(const nlohmann::json& j, T& v, LoadContext& c) 
 template <>
 struct FieldCodec<bool> {
   static std::string Read(const nlohmann::json& j, bool& v, LoadContext&) {
-    if (!j.is_boolean()) return "expected true or false, got " + j.dump();
+    if (!j.is_boolean()) return "expected true or false, got " + JsonPreview(j);
     v = j.get<bool>();
     return {};
   }
@@ -94,12 +119,12 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Read(const nlohmann::json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return "expected a whole number, got " + j.dump();
+    if (!j.is_number()) return "expected a whole number, got " + JsonPreview(j);
     const double d = j.get<double>();
-    if (j.is_number_float() && (std::floor(d) != d || !std::isfinite(d))) return "expected a whole number, got " + j.dump();
+    if (j.is_number_float() && (std::floor(d) != d || !std::isfinite(d))) return "expected a whole number, got " + JsonPreview(j);
     if (j.is_number_unsigned()) {
       const auto u = j.get<uint64_t>();
-      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return "number out of range: " + j.dump();
+      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return "number out of range: " + JsonPreview(j);
       v = static_cast<T>(u);
       return {};
     }
@@ -107,12 +132,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
       const auto i = j.get<int64_t>();
       if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
           (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-        return "number out of range: " + j.dump();
+        return "number out of range: " + JsonPreview(j);
       v = static_cast<T>(i);
       return {};
     }
     if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
-      return "number out of range: " + j.dump();
+      return "number out of range: " + JsonPreview(j);
     v = static_cast<T>(d);
     return {};
   }
@@ -121,8 +146,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string Read(const nlohmann::json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return "expected a number, got " + j.dump();
-    v = static_cast<T>(j.get<double>());
+    if (!j.is_number()) return "expected a number, got " + JsonPreview(j);
+    const double d = j.get<double>();
+    // Beyond the type's range the value would read as infinity, which nothing can use.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      return "number out of range: " + JsonPreview(j);
+    v = static_cast<T>(d);
     return {};
   }
 };
@@ -130,7 +159,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct FieldCodec<std::string> {
   static std::string Read(const nlohmann::json& j, std::string& v, LoadContext&) {
-    if (!j.is_string()) return "expected a string, got " + j.dump();
+    if (!j.is_string()) return "expected a string, got " + JsonPreview(j);
     v = j.get<std::string>();
     return {};
   }
@@ -174,7 +203,7 @@ struct FieldCodec<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static std::string Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
-    if (!j.is_array()) return "expected a list, got " + j.dump().substr(0, 60);
+    if (!j.is_array()) return "expected a list, got " + JsonPreview(j);
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
@@ -341,6 +370,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // A check of the whole object once it is read (see FieldCheck in TypeRegistry.h): ""
+  // or "field: what is wrong". Registered beside the fields, in the class's own file.
+  TypeBuilder& Check(std::string (*check)(const T&)) {
+    _info.checks.push_back([check](const void* obj, const CheckScope&) { return check(*FromVoid<T>(const_cast<void*>(obj))); });
+    return *this;
+  }
+  TypeBuilder& Check(std::string (*check)(const T&, const CheckScope&)) {
+    _info.checks.push_back(
+        [check](const void* obj, const CheckScope& scope) { return check(*FromVoid<T>(const_cast<void*>(obj)), scope); });
+    return *this;
+  }
+
   // Lets scene data write members of an enumeration by name.
   template <class E>
   TypeBuilder& Enum(std::vector<std::pair<std::string, int64_t>> members) {
@@ -387,6 +428,16 @@ class TypeBuilder {
 
   TypeInfo& _info;
 };
+
+// TypeRegistry::AddCheck for a check written on the type itself:
+//   [[maybe_unused]] static const bool added = AddTypeCheck<Rigidbody>(&CheckCanBody);
+template <class T>
+bool AddTypeCheck(std::string (*check)(const T&)) {
+  TypeRegistry::Get().AddCheck(typeid(T), [check](const void* obj, const CheckScope&) {
+    return check(*FromVoid<T>(const_cast<void*>(obj)));
+  });
+  return true;
+}
 
 template <class T>
 struct TypeRegistrar {

@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {
@@ -63,6 +64,71 @@ bool CheckPath(std::string_view path, std::string& error) {
 // A bound on what one data file may hold; authored files are a few hundred kilobytes.
 constexpr std::uintmax_t kMaxAssetBytes = 64u << 20;
 
+// Reads a file only as far as the "type" member at its top level, with no document built:
+// the scan of the assets folder looks at every .json file, most of them scenes, templates
+// and unrelated data. A file whose top level holds "objects" first is a scene. Nesting
+// costs nothing here (the event parser keeps a bit per level).
+class TopLevelTypeReader final : public nlohmann::json_sax<json> {
+ public:
+  std::string type;
+  bool found = false;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t& s) override {
+    if (_depth == 1 && _key == "type") {
+      type = s;
+      found = true;
+      return false;  // everything needed is known: stop reading
+    }
+    return Value();
+  }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override {
+    if (_depth == 0 && _sawRoot) return false;
+    _sawRoot = true;
+    ++_depth;
+    return true;
+  }
+  bool end_object() override { return --_depth > 0; }
+  bool start_array(std::size_t) override {
+    if (_depth == 0) return false;  // a top-level list is no data asset
+    ++_depth;
+    return true;
+  }
+  bool end_array() override {
+    --_depth;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (_depth == 1) {
+      _key = k;
+      if (k == "objects") return false;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool Value() { return _depth > 0; }
+  int _depth = 0;
+  bool _sawRoot = false;
+  std::string _key;
+};
+
+bool ReadTopLevelType(const fs::path& file, std::string& typeName) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  TopLevelTypeReader reader;
+  json::sax_parse(in, &reader, json::input_format_t::json, /*strict=*/false);
+  if (!reader.found) return false;
+  typeName = std::move(reader.type);
+  return true;
+}
+
 }  // namespace
 
 bool Resources::ReadAssetText(std::string_view path, std::string& text, std::string& error) {
@@ -101,8 +167,8 @@ Template* Resources::LoadTemplate(std::string_view path, std::string* error) {
     return nullptr;
   };
   if (!ReadAssetText(path, text, e)) return report("Template " + std::string(path) + ": " + e);
-  auto root = std::make_shared<json>(json::parse(text, nullptr, false));
-  if (root->is_discarded()) return report(std::string(path) + ": not valid JSON");
+  auto root = std::make_shared<json>();
+  if (!ParseJson(text, *root, e)) return report(std::string(path) + ": not valid JSON: " + e);
   if (!root->is_object()) return report(std::string(path) + ": a template is one object {...}");
   auto t = std::make_unique<Template>(std::string(path), root);
   Template* raw = t.get();
@@ -131,8 +197,8 @@ DataAsset* Resources::LoadAsset(std::string_view path, const TypeInfo* expected,
   }
   std::string text, e;
   if (!ReadAssetText(path, text, e)) return report("Data asset " + std::string(path) + ": " + e);
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return report(std::string(path) + ": not valid JSON");
+  json root;
+  if (!ParseJson(text, root, e)) return report(std::string(path) + ": not valid JSON: " + e);
   if (!root.is_object() || !root.contains("type") || !root["type"].is_string()) {
     return report(std::string(path) + ": a data asset is {\"type\": name, fields...}");
   }
@@ -172,6 +238,9 @@ DataAsset* Resources::LoadAsset(std::string_view path, const TypeInfo* expected,
   }
   if (fe.empty()) fe = ctx.RunDeferred();
   if (fe.empty()) {
+    if (std::string v = type->RunChecks(static_cast<Object*>(asset), CheckScope{}); !v.empty()) fe = std::string(path) + ": " + v;
+  }
+  if (fe.empty()) {
     if (std::string v = asset->Validate(); !v.empty()) fe = std::string(path) + ": " + v;
   }
   std::erase(cache.loading, std::string(path));
@@ -188,11 +257,12 @@ std::vector<DataAsset*> Resources::LoadAllOfType(const TypeInfo& type) {
     const fs::path root(Application::assetsPath());
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-      std::ifstream in(it->path(), std::ios::binary);
-      json j = json::parse(in, nullptr, false);
-      if (j.is_object() && j.contains("type") && j["type"].is_string() && !j.contains("objects")) {
-        cache.typeIndex.emplace_back(fs::relative(it->path(), root).generic_string(), j["type"].get<std::string>());
+      std::error_code fileError;
+      if (!it->is_regular_file(fileError) || it->path().extension() != ".json") continue;
+      if (it->file_size(fileError) > kMaxAssetBytes || fileError) continue;
+      std::string typeName;
+      if (ReadTopLevelType(it->path(), typeName)) {
+        cache.typeIndex.emplace_back(fs::relative(it->path(), root).generic_string(), std::move(typeName));
       }
     }
     std::sort(cache.typeIndex.begin(), cache.typeIndex.end());

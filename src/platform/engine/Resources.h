@@ -60,8 +60,17 @@ DataAsset* LoadAsset(std::string_view path, const TypeInfo* expected = nullptr, 
 template <class T>
 T* Load(std::string_view path, std::string* error = nullptr);
 
+// Builds a template's objects without waking them, runs every field check, and takes them
+// away again: "" when a copy could be made, else the loader's error. Data that names a
+// template it spawns later (a prize kind, a level's unlock) calls this as it loads, so a
+// bad template is refused at load instead of spawning nothing in the middle of a match.
+// inspect, when given, may look at the built root object before it goes (its error
+// text fails the check). Needs a running engine; without one it only reports "".
+std::string CheckTemplate(const Template& source, const std::function<std::string(GameObject&)>& inspect = {});
+
 // Every data asset of that registered type under the assets folder (all sub-folders),
-// ordered by path.
+// ordered by path. The folder is scanned once for the "type" member at the top of each
+// .json file (files over the size cap are skipped; each is read only up to that member).
 std::vector<DataAsset*> LoadAllOfType(const TypeInfo& type);
 
 // Loads in the background; done is called from the frame loop (a later frame) with the

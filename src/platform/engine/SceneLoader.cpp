@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -25,7 +26,27 @@ const char* const kObjectKeys[] = {"id",      "name",      "tag",       "layer",
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// Deep enough for any authored nesting of templates, shallow enough for the stack.
+constexpr int kMaxTemplateDepth = 16;
+
 }  // namespace
+
+std::string SceneBuilder::Finish() {
+  if (std::string e = _ctx.RunDeferred(); !e.empty()) return e;
+  return RunChecks();
+}
+
+std::string SceneBuilder::RunChecks() {
+  const CheckScope scope(_created);
+  for (const PendingCheck& pending : _checks) {
+    const TypeInfo* type = pending.component->typeInfo();
+    if (type == nullptr) continue;
+    if (std::string e = type->RunChecks(static_cast<Object*>(pending.component), scope); !e.empty()) {
+      return pending.place + ": " + e;
+    }
+  }
+  return {};
+}
 
 std::string SceneBuilder::BuildScene(const json& root) {
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
@@ -72,16 +93,23 @@ std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameOb
     std::string error;
     Template* t = Resources::LoadTemplate(templatePath, &error);
     if (t == nullptr) return fail("template: " + error);
+    if (_templateDepth >= kMaxTemplateDepth) {
+      return fail("template: templates nest deeper than " + std::to_string(kMaxTemplateDepth) +
+                  " levels (does " + Quote(templatePath) + " include itself?)");
+    }
     // The template's own ids are its own; a fresh context keeps them apart from ours.
     LoadContext inner(t->path());
     SceneBuilder nested(_engine, _scene, inner);
+    nested._templateDepth = _templateDepth + 1;
     std::string e = nested.BuildObject(t->root(), parent, go);
     for (GameObject* g : nested._created) {
       _created.push_back(g);
       _createdHandles.push_back(g->handle());
     }
+    // Checked with ours once this file's overrides are in.
+    for (PendingCheck& pending : nested._checks) _checks.push_back(std::move(pending));
     if (!e.empty()) return e;
-    if (std::string fe = nested.Finish(); !fe.empty()) return fe;
+    if (std::string fe = inner.RunDeferred(); !fe.empty()) return fe;
     if (obj.contains("name")) go->SetName(name);
   } else {
     go = &_engine.CreateGameObject(name, parent);
@@ -219,6 +247,7 @@ std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
       _ctx.Pop();
       return e;
     }
+    _checks.push_back({c, _ctx.file() + ": " + _ctx.Where()});
     std::string e = ReadFields(*type, *c, entry, _ctx, true);
     _ctx.Pop();
     if (!e.empty()) return e;
@@ -244,6 +273,9 @@ std::string SceneBuilder::ApplyOverrides(const json& overrides, GameObject& go) 
       std::string e = _ctx.file() + ": " + _ctx.Where() + ": the instance has no " + Quote(typeName) + " component to override";
       _ctx.Pop();
       return e;
+    }
+    for (PendingCheck& pending : _checks) {
+      if (pending.component == target) pending.place = _ctx.file() + ": " + _ctx.Where();
     }
     std::string e = ReadFields(*target->typeInfo(), *target, fields, _ctx, true);
     _ctx.Pop();
@@ -288,8 +320,8 @@ std::string Engine::LoadSceneFromJson(const std::string& text, const std::string
 
 std::string Engine::LoadSceneFromJson(const std::string& text, const std::string& name, const std::string& path) {
   const std::string file = path.empty() ? name : path;
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return file + ": not valid JSON";
+  json root;
+  if (std::string error; !ParseJson(text, root, error)) return file + ": not valid JSON: " + error;
   auto scene = std::make_unique<Scene>(name, path);
   LoadContext ctx(file);
   SceneBuilder builder(*this, *scene, ctx);
@@ -344,6 +376,20 @@ GameObject* InstantiateAt(const Template& source, Transform* parent, bool worldP
 }
 
 }  // namespace
+
+std::string Resources::CheckTemplate(const Template& source, const std::function<std::string(GameObject&)>& inspect) {
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return {};
+  LoadContext ctx(source.path());
+  SceneBuilder builder(*engine, engine->activeScene(), ctx);
+  GameObject* go = nullptr;
+  std::string e = builder.BuildObject(source.root(), nullptr, go);
+  if (e.empty()) e = builder.Finish();
+  if (e.empty() && inspect) e = inspect(*go);
+  // Never woken, so taking the copy away again leaves no trace.
+  builder.Abort();
+  return e;
+}
 
 GameObject* Instantiate(const Template& source, Transform* parent, bool worldPositionStays) {
   return InstantiateAt(source, parent, worldPositionStays, nullptr, nullptr);

@@ -109,6 +109,28 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
   return nullptr;
 }
 
+std::string TypeInfo::RunChecks(const void* obj, const CheckScope& scope) const {
+  for (const auto& check : checks) {
+    if (std::string e = check(obj, scope); !e.empty()) return e;
+  }
+  if (const auto* added = TypeRegistry::Get().AddedChecks(type)) {
+    for (const auto& check : *added) {
+      if (std::string e = check(obj, scope); !e.empty()) return e;
+    }
+  }
+  for (const TypeInfo* b : Bases()) {
+    if (std::string e = b->RunChecks(obj, scope); !e.empty()) return e;
+  }
+  return {};
+}
+
+void TypeRegistry::AddCheck(std::type_index type, FieldCheck check) { _addedChecks[type].push_back(std::move(check)); }
+
+const std::vector<FieldCheck>* TypeRegistry::AddedChecks(std::type_index type) const {
+  auto it = _addedChecks.find(type);
+  return it == _addedChecks.end() ? nullptr : &it->second;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   if (this == &other) return true;
   for (const TypeInfo* b : Bases()) {

@@ -6,11 +6,14 @@
 //     t.Field("reviveWaitTime", &Throwable::reviveWaitTime);
 //     t.Field("onCanStop", &Throwable::onCanStop);      // Event<>: wiring in scene data
 //     t.Method("Revive", &Throwable::Revive);           // callable from wiring and Invoke
+//     t.Check(&CheckCanTuning);                         // refuses values that cannot work
 //   }
 //
 // (Inside the class's own namespace; T's short name is what JSON writes as "type".)
 // Fields are read from JSON by FieldCodec<FieldType> (FieldCodec.h); a field type that has
-// no codec fails to compile at the registration. Base classes that are registered
+// no codec fails to compile at the registration. Checks (check:: ranges, FieldCheck.h) run
+// once the whole object is read, its references settled and, for a template's instance,
+// its overrides applied; an error names the file, the object and the field. Base classes that are registered
 // contribute their fields and methods: call t.Base<B>().
 #include <functional>
 #include <memory>
@@ -28,12 +31,18 @@
 
 namespace cantoss {
 
+class CheckScope;
 class Component;
 class GameObject;
 class LoadContext;
 
 // The argument of a method called from scene wiring or a delayed call.
 using MethodArg = std::variant<std::monostate, bool, int32_t, float, std::string, Ref<Object>>;
+
+// A check a type registers beside its fields: run once every field of an object is read
+// and its references settled; an error text ("field: must be ..., got ...") refuses the
+// load. The scope shows the other objects of the file (FieldCodec.h).
+using FieldCheck = std::function<std::string(const void* obj, const CheckScope& scope)>;
 
 struct FieldInfo {
   std::string name;
@@ -60,6 +69,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<std::type_index> bases;
+  std::vector<FieldCheck> checks;
   // Resolved on first use (bases may register after their derived types).
   mutable std::vector<const TypeInfo*> _resolvedBases;
   mutable size_t _resolvedGeneration = 0;
@@ -72,6 +82,8 @@ struct TypeInfo {
   // Own and inherited, nearest first; nullptr when absent.
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
+  // The checks of the type and then of its bases; the first error, or "".
+  std::string RunChecks(const void* obj, const CheckScope& scope) const;
   // This type or one of its registered bases is `other`.
   bool IsA(const TypeInfo& other) const;
   const std::vector<const TypeInfo*>& Bases() const;
@@ -91,6 +103,12 @@ class TypeRegistry {
 
   TypeInfo& Add(TypeInfo info);
 
+  // Adds a check to a type registered elsewhere: the game's own rules for an engine type
+  // (the match's can needs a mass, whatever other bodies may do). Runs after the type's own
+  // checks; may be called before the type itself registers.
+  void AddCheck(std::type_index type, FieldCheck check);
+  const std::vector<FieldCheck>* AddedChecks(std::type_index type) const;
+
   // Enumerations that scene data may write by member name as well as by number.
   void AddEnum(std::type_index type, std::vector<std::pair<std::string, int64_t>> members);
   const std::vector<std::pair<std::string, int64_t>>* EnumMembers(std::type_index type) const;
@@ -105,6 +123,7 @@ class TypeRegistry {
   std::unordered_map<std::string, TypeInfo*> _byName;
   size_t _generation = 1;
   std::vector<std::pair<std::type_index, std::vector<std::pair<std::string, int64_t>>>> _enums;
+  std::unordered_map<std::type_index, std::vector<FieldCheck>> _addedChecks;
 };
 
 // Calls a registered method by name on any registered object; false (and an error in the

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/Json.h"
 #include "platform/fsm/StateActionSO.h"
 #include "platform/fsm/StateConditionSO.h"
 
@@ -193,9 +194,9 @@ int StateGraph::initialStateIndex() const {
 }
 
 std::unique_ptr<StateGraph> StateGraph::Parse(std::string_view text, const std::string& fileName, std::string& error) {
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    error = fileName + ": not valid JSON";
+  json root;
+  if (std::string reason; !ParseJson(text, root, reason)) {
+    error = fileName + ": not valid JSON: " + reason;
     return nullptr;
   }
   if (!root.is_object() || !root.contains("type") || root["type"] != "StateGraph") {

@@ -154,9 +154,11 @@ TEST_F(FlowTest, CheckForGameOverTestsTheSideItNames) {
     SCOPED_TRACE(target);
     TearDown();
     SetUp();
-    // Setup done, the enemy's throws used up (maxThrowCount 0): only the enemy's test ends play.
+    // Setup done, the enemy's throws used up (maxThrowCount 0, set after the load, which
+    // refuses it as data): only the enemy's test ends play.
     LoadWithGraph(AroundA({{{"type", "CheckForGameOverOnStateActionSO"}, {"Moment", "OnStateEnter"}, {"Target", target}}}),
-                  {.maxThrowCount = 0, .wireEvaluateGameOver = false});
+                  {.maxThrowCount = 1, .wireEvaluateGameOver = false});
+    game->maxThrowCount = 0;
     for (int i = 0; i < kTapeCount; ++i) game->OnRewardPopulated(10);
     int completes = 0;
     game->onGameplayComplete.AddListener([&] { ++completes; });
@@ -317,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnCase{"AsyncWithoutWaitSpawnsAtOnce", "OnStateEnter", "Async", 0.0f, -1, {0}},
                       SpawnCase{"UpdateWayOnEnteringSpawnsNothing", "OnStateEnter", "Update", 0.5f, -1, {}},
                       SpawnCase{"CountdownWhileActiveSpawnsOnce", "OnUpdate", "Update", 0.5f, -1, {30}},
+                      // One frame of wait lands the countdown on exactly 0: still one copy.
+                      SpawnCase{"ACountdownLandingOnZeroSpawnsOnce", "OnUpdate", "Update", 1.0f / 60.0f, -1, {1}},
                       SpawnCase{"ANegativeWaitWaitsItsSize", "OnUpdate", "Update", -0.5f, -1, {30}},
                       SpawnCase{"CountdownStopsWhenTheStateIsLeft", "OnUpdate", "Update", 0.5f, 10, {}},
                       SpawnCase{"OnUpdateWithAnotherWaySpawnsNothing", "OnUpdate", "Instant", 0.5f, -1, {}}),

@@ -8,6 +8,7 @@
 #include "match/levels/LevelsData.h"
 #include "match/prizes/LookAtConstraint.h"
 #include "match/prizes/Prize.h"
+#include "match/levels/MatchDataCheck.h"
 #include "match/prizes/PrizeManager.h"
 #include "match/rewards/RewardsDatabase.h"
 #include "match/slots/PrizeSlot.h"
@@ -78,6 +79,8 @@ TEST_F(PrizeManagerTest, SpawnsOnePrizePerKindOrTheCountOfEachWithDuplicates) {
       {"an unknown kind spawns nothing", Level({"goose", "ball"}, false, 1), Ids{"ball"}},
       {"a count of zero spawns nothing", Level({"duck"}, true, 0), Ids{}},
       {"a negative count spawns nothing", Level({"duck"}, true, -4), Ids{}},
+      {"a count made in code beyond the bound spawns the bound", Level({"duck", "gem"}, true, 100000),
+       Ids(kMaxPrizesPerLevel, "duck")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -23,8 +23,9 @@ class SceneBuilder {
   std::string BuildObject(const nlohmann::json& obj, Transform* parent, GameObject*& out);
   // Every object of a scene file: {"objects": [...]}.
   std::string BuildScene(const nlohmann::json& root);
-  // Settles the references of the file.
-  std::string Finish() { return _ctx.RunDeferred(); }
+  // Settles the references of the file, then runs the field checks of every component
+  // built (those of templates included, after the overrides of their instances).
+  std::string Finish();
   void Commit();
   void Abort();
   const std::vector<GameObject*>& roots() const { return _roots; }
@@ -36,9 +37,21 @@ class SceneBuilder {
   static std::string ReadFields(const TypeInfo& type, Component& c, const nlohmann::json& entry, LoadContext& ctx,
                                 bool skipReserved);
 
+  // Where a component was read last (its own file or the instance's overrides), for the
+  // error texts of its checks.
+  struct PendingCheck {
+    Component* component;
+    std::string place;
+  };
+  std::string RunChecks();
+
   Engine& _engine;
   Scene& _scene;
   LoadContext& _ctx;
+  std::vector<PendingCheck> _checks;
+  // Templates inside templates: a template that (through others) includes itself would
+  // otherwise build for ever.
+  int _templateDepth = 0;
   std::vector<GameObject*> _created;  // every object, parents before children
   std::vector<GameObject*> _roots;
   std::vector<detail::HandleId> _createdHandles;
