@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/common/Autoplay.h"
+#include "app/common/BackButton.h"
 #include "app/common/InputBridge.h"
+#include "app/common/Monkey.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,6 +46,17 @@ int RunHeadless(Engine& engine, const Options& o) {
   return 0;
 }
 
+// Saves the window's frame drawn last (before Present); false, said on stderr, when it fails.
+bool SaveFrame(render::Window& window, const std::string& path, int64_t frame) {
+  if (std::string e = window.SaveScreenshot(path); !e.empty()) {
+    std::fprintf(stderr, "cantoss: screenshot not saved: %s\n", e.c_str());
+    Debug::LogError("Screenshot not saved: " + e);
+    return false;
+  }
+  std::printf("cantoss: screenshot of frame %lld saved to %s\n", static_cast<long long>(frame), path.c_str());
+  return true;
+}
+
 // The bot plays the match scene: headless on the virtual clock as fast as the machine goes,
 // or in the window at the frame rate (--frames N then ends the run, --screenshot saves it).
 int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
@@ -60,14 +73,7 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
       if (Application::quitRequested() || (o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
       engine.Step();
       ++ran;
-      if (!o.screenshot.empty() && o.frames && ran == *o.frames) {
-        if (std::string e = window->SaveScreenshot(o.screenshot); !e.empty()) {
-          std::fprintf(stderr, "cantoss: screenshot not saved: %s\n", e.c_str());
-          screenshotFailed = true;
-        } else {
-          std::printf("cantoss: screenshot of frame %d saved to %s\n", ran, o.screenshot.c_str());
-        }
-      }
+      if (!o.screenshot.empty() && o.frames && ran == *o.frames) screenshotFailed = !SaveFrame(*window, o.screenshot, ran);
       window->Present();
       window->LimitFrameRate();
       return true;
@@ -106,6 +112,51 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
     code = 1;
   }
   return screenshotFailed ? 1 : code;
+}
+
+// Random fingers on the game from its first scene, headless on the virtual clock or in the
+// window in real time; the watchdog's verdict is the exit code.
+int RunMonkeyMode(Engine& engine, render::Window* window, const Options& o) {
+  MonkeySettings settings;
+  settings.seconds = *o.monkey;
+  settings.seed = o.seed.value_or(1);
+  settings.firstScene = kFirstScene;
+  settings.pressBack = [&engine] { PressBack(engine); };
+  int64_t ran = 0;
+  bool screenshotFailed = false;
+  const auto start = std::chrono::steady_clock::now();
+  if (window != nullptr) {
+    settings.realTime = true;
+    window->SetBackHandler(settings.pressBack);
+    double delta = 1.0 / 60.0;
+    settings.stepFrame = [&] {
+      if ((o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
+      engine.Step(static_cast<float>(delta));
+      ++ran;
+      // The picture is of the run's last frame: the one that reaches --frames or the time.
+      const bool last = (o.frames && ran == *o.frames) ||
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= settings.seconds;
+      if (last && !o.screenshot.empty() && !screenshotFailed) screenshotFailed = !SaveFrame(*window, o.screenshot, ran);
+      window->Present();
+      delta = window->LimitFrameRate();
+      return true;
+    };
+  } else if (o.frames) {
+    settings.stepFrame = [&] {
+      if (ran >= *o.frames) return false;
+      engine.Step();
+      ++ran;
+      return true;
+    };
+  }
+  const MonkeyReport report = RunMonkey(engine, settings);
+  if (window != nullptr) window->SetBackHandler({});
+  std::printf("cantoss: %s%s\n", report.Summary().c_str(), report.quit ? "; the game asked to close" : "");
+  if (!report.stuck.empty()) {
+    std::fprintf(stderr, "cantoss: monkey: stuck: %s\n", report.stuck.c_str());
+    return 1;
+  }
+  return screenshotFailed ? 1 : 0;
 }
 
 }  // namespace
@@ -158,7 +209,9 @@ int RunGame(const Options& o) {
   std::printf("cantoss: scene '%s' loaded (%zu objects)\n", scene.c_str(), engine.objects().size());
 
   int code = 0;
-  if (o.headless) {
+  if (o.monkey) {
+    code = RunMonkeyMode(engine, window.get(), o);
+  } else if (o.headless) {
     code = RunHeadless(engine, o);
   } else {
     render::HostOptions host;
@@ -167,7 +220,9 @@ int RunGame(const Options& o) {
     // A screenshot run is a picture of a known frame: the virtual clock makes it the same
     // picture on every run.
     host.fixedStep = !o.screenshot.empty();
+    window->SetBackHandler([&engine] { PressBack(engine); });
     code = render::RunWindowLoop(engine, *window, host);
+    window->SetBackHandler({});
   }
   DisconnectPointerInput();
   Settings::Close();

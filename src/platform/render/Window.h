@@ -44,8 +44,11 @@ class Window {
 
   // Handles the pending window events: pointer events go to PointerEvents::Dispatch, resizes
   // update Screen. Returns false once the window was asked to close (the close button, or
-  // the Escape key: the phone's back button).
+  // the Escape key, the phone's back button, when no back handler is set).
   bool PumpEvents();
+  // What the Escape key (the phone's back button) does instead of closing the window; it
+  // runs inside PumpEvents, before the frame's step. Empty: Escape closes the window.
+  void SetBackHandler(std::function<void()> handler) { _onBack = std::move(handler); }
   bool closeRequested() const { return _closeRequested; }
   void RequestClose() { _closeRequested = true; }
 
@@ -73,6 +76,7 @@ class Window {
   std::unique_ptr<Impl> _impl;
   std::unique_ptr<detail::RenderBackend> _backend;
   bool _closeRequested = false;
+  std::function<void()> _onBack;
 };
 
 // Writes RGBA8 pixels (top row first) as a PNG; returns "" or the reason it failed.
