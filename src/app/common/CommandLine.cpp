@@ -33,7 +33,7 @@ const char* UsageText() {
          "  --seed S              seed the random generator (a headless run is then repeatable)\n"
          "  --report FILE         write the autoplay report as JSON to FILE\n"
          "  --screenshot FILE     save frame N of --frames N as a PNG picture (needs a window;\n"
-         "                        with --monkey: the last frame of the run)\n"
+         "                        with --monkey: a frame after the run)\n"
          "  --monkey SECONDS      random taps, drags, buttons and Escape for SECONDS (game time\n"
          "                        headless, real time in the window) while a watchdog checks\n"
          "                        that the game keeps going; exits 1 when it is stuck\n"

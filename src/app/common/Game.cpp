@@ -123,20 +123,14 @@ int RunMonkeyMode(Engine& engine, render::Window* window, const Options& o) {
   settings.firstScene = kFirstScene;
   settings.pressBack = [&engine] { PressBack(engine); };
   int64_t ran = 0;
-  bool screenshotFailed = false;
-  const auto start = std::chrono::steady_clock::now();
+  double delta = 1.0 / 60.0;
   if (window != nullptr) {
     settings.realTime = true;
     window->SetBackHandler(settings.pressBack);
-    double delta = 1.0 / 60.0;
     settings.stepFrame = [&] {
       if ((o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
       engine.Step(static_cast<float>(delta));
       ++ran;
-      // The picture is of the run's last frame: the one that reaches --frames or the time.
-      const bool last = (o.frames && ran == *o.frames) ||
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= settings.seconds;
-      if (last && !o.screenshot.empty() && !screenshotFailed) screenshotFailed = !SaveFrame(*window, o.screenshot, ran);
       window->Present();
       delta = window->LimitFrameRate();
       return true;
@@ -150,7 +144,17 @@ int RunMonkeyMode(Engine& engine, render::Window* window, const Options& o) {
     };
   }
   const MonkeyReport report = RunMonkey(engine, settings);
-  if (window != nullptr) window->SetBackHandler({});
+  bool screenshotFailed = false;
+  if (window != nullptr) {
+    window->SetBackHandler({});
+    // Only the run knows which frame was its last, once it is over: the picture is of one
+    // more frame, without fingers, of the game as the run left it (stuck, too).
+    if (!o.screenshot.empty()) {
+      engine.Step(static_cast<float>(delta));
+      screenshotFailed = !SaveFrame(*window, o.screenshot, ++ran);
+      window->Present();
+    }
+  }
   std::printf("cantoss: %s%s\n", report.Summary().c_str(), report.quit ? "; the game asked to close" : "");
   if (!report.stuck.empty()) {
     std::fprintf(stderr, "cantoss: monkey: stuck: %s\n", report.stuck.c_str());
