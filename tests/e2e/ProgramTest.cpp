@@ -1,10 +1,13 @@
 // The cantoss program as a person starts it: options, errors, the headless frame loop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/ProcessRunner.h"
 #include "support/EngineFixture.h"
+#include "support/Headful.h"
 
 namespace cantoss::testing {
 namespace {
@@ -12,7 +15,7 @@ namespace {
 TEST(ProgramTest, HelpListsTheOptions) {
   const auto r = RunProgram("cantoss", {"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option : {"--headless", "--autoplay", "--frames", "--seed", "--data-dir", "--screenshot", "--report"}) {
+  for (const char* option : {"--headless", "--autoplay", "--frames", "--seed", "--data-dir", "--screenshot", "--report", "--monkey"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }
@@ -34,6 +37,13 @@ TEST(ProgramTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--assets", ""}, "--assets needs a path, not an empty string"},
       {{"--report", ""}, "--report needs a path, not an empty string"},
       {{"--scene", ""}, "--scene needs a scene name, not an empty string"},
+      {{"--monkey"}, "--monkey needs"},
+      {{"--monkey", "0"}, "above 0"},
+      {{"--monkey", "soon"}, "not 'soon'"},
+      {{"--monkey", "5", "--autoplay"}, "use one"},
+      // Without a frame to take, a picture was silently never written.
+      {{"--frames", "0", "--screenshot", "shot.png"}, "--screenshot needs --frames N with N from 1 up"},
+      {{"--screenshot", "shot.png"}, "--screenshot needs --frames N"},
   };
   for (const auto& c : cases) {
     const auto r = RunProgram("cantoss", c.args);
@@ -57,6 +67,43 @@ TEST(ProgramTest, AMissingSceneIsAnErrorNotACrash) {
   const auto r = RunProgram("cantoss", {"--headless", "--frames", "1", "--scene", "nowhere", "--data-dir", data.path()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Scene 'nowhere' could not be loaded"), std::string::npos) << r.err;
+}
+
+// The picture of a window run: written whole, or an error and exit 1 when it cannot be (a
+// full disk wrote a cut-off file and said it was saved).
+TEST(ProgramTest, AScreenshotIsWrittenOrTheRunFailsSayingWhy) {
+  if (!HaveDisplay()) {
+    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
+    if (!HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
+    return;
+  }
+  TempDir data;
+  struct Case {
+    std::string path;
+    int exitCode;
+    const char* says;  // on stdout for a saved picture, else on stderr
+  };
+  const Case cases[] = {
+      {data.File("shot.png"), 0, "screenshot of frame 3 saved to"},
+      {"/dev/full", 1, "screenshot not saved: cannot write /dev/full: No space left on device"},
+      {data.File("no/such/folder/shot.png"), 1, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto r = RunProgram("cantoss", {"--frames", "3", "--size", "108x192", "--screenshot", c.path, "--data-dir",
+                                          data.path()});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(r.out.find("saved"), std::string::npos) << r.out;
+    }
+  }
+  std::ifstream png(data.File("shot.png"), std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, sizeof signature);
+  EXPECT_EQ(std::string(signature, sizeof signature), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_FALSE(std::filesystem::exists(data.File("no/such/folder")));
 }
 
 }  // namespace

@@ -32,7 +32,11 @@ const char* UsageText() {
          "  --scene NAME          start in assets/scenes/NAME.json instead of the first scene\n"
          "  --seed S              seed the random generator (a headless run is then repeatable)\n"
          "  --report FILE         write the autoplay report as JSON to FILE\n"
-         "  --screenshot FILE     save the last frame as a PNG picture (needs a window)\n"
+         "  --screenshot FILE     save frame N of --frames N as a PNG picture (needs a window;\n"
+         "                        with --monkey: a frame after the run)\n"
+         "  --monkey SECONDS      random taps, drags, buttons and Escape for SECONDS (game time\n"
+         "                        headless, real time in the window) while a watchdog checks\n"
+         "                        that the game keeps going; exits 1 when it is stuck\n"
          "  --size WxH            window size in pixels (default 540x960)\n"
          "  --data-dir DIR        where settings, the save file and logs live\n"
          "                        (default $XDG_DATA_HOME/cantoss or ~/.local/share/cantoss;\n"
@@ -74,6 +78,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       if (a == "--frames") o.frames = n; else o.matches = n;
+    } else if (a == "--monkey") {
+      const std::string* v = value("a number of seconds");
+      if (v == nullptr) return std::nullopt;
+      double seconds = 0;
+      if (!ParseNumber(*v, seconds, 0.0, 1e7) || !(seconds > 0)) {
+        error = "--monkey needs a number of seconds above 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.monkey = seconds;
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (v == nullptr) return std::nullopt;
@@ -113,6 +126,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (o.scene.find('/') != std::string::npos || o.scene.find("..") != std::string::npos) {
     error = "--scene takes a scene name, not a path: '" + o.scene + "'";
+    return std::nullopt;
+  }
+  if (o.monkey && o.autoplay) {
+    error = "--monkey and --autoplay both drive the player's side; use one";
+    return std::nullopt;
+  }
+  // A picture is of a known frame: without one nothing would be written, and silently.
+  if (!o.screenshot.empty() && !o.monkey && (!o.frames || *o.frames == 0)) {
+    error = "--screenshot needs --frames N with N from 1 up (the picture is of frame N)";
     return std::nullopt;
   }
   return o;

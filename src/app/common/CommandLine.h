@@ -22,6 +22,9 @@ struct Options {
   std::string screenshot;           // --screenshot FILE.png (after the last frame)
   int width = 540, height = 960;    // --size WxH of the window
   bool verbose = false;             // --verbose: debug-level log lines on stderr
+  // --monkey SECONDS: random fingers for that long (game seconds headless, real seconds in
+  // the window) while a watchdog checks that the game keeps going.
+  std::optional<double> monkey;
 };
 
 // Parses argv[1..]; on error returns nullopt and sets error to a one-line reason.

@@ -40,10 +40,12 @@ std::string DataFolder::Prepare(const Options& o) {
   std::error_code ec;
   if (!o.dataDir.empty()) {
     Application::SetPersistentDataPath(o.dataDir);
-  } else if (o.headless && o.autoplay) {
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "cantoss-autoplay-XXXXXX").string();
+  } else if ((o.headless && o.autoplay) || o.monkey) {
+    // Random fingers spend money and levels as a player would: never the player's own.
+    const char* run = o.monkey ? "monkey" : "autoplay";
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / ("cantoss-" + std::string(run) + "-XXXXXX")).string();
     if (ec || ::mkdtemp(pattern.data()) == nullptr) {
-      return "cannot make a temporary data folder for the autoplay (pass --data-dir DIR): " +
+      return "cannot make a temporary data folder for the " + std::string(run) + " (pass --data-dir DIR): " +
              std::error_code(errno, std::generic_category()).message();
     }
     _temporary = true;

@@ -22,8 +22,8 @@ class DataFolder {
   DataFolder(const DataFolder&) = delete;
   DataFolder& operator=(const DataFolder&) = delete;
 
-  // Picks the folder (--data-dir, a fresh temporary folder for a headless autoplay without
-  // one, else the default), makes it the persistent data path, creates it and takes the lock.
+  // Picks the folder (--data-dir, a fresh temporary folder for a headless autoplay or a
+  // monkey run without one, else the default), makes it the persistent data path, creates it and takes the lock.
   // Returns "" or why the folder cannot be used at all.
   std::string Prepare(const Options& options);
 

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "app/common/Autoplay.h"
+#include "app/common/BackButton.h"
 #include "app/common/DataFolder.h"
 #include "app/common/InputBridge.h"
+#include "app/common/Monkey.h"
 #include "app/common/SaveNotice.h"
 #include "economy/save/PlayerData.h"
 #include "platform/engine/Application.h"
@@ -34,9 +36,9 @@ int PrepareDataFolder(const Options& o, DataFolder& data) {
     return 1;
   }
   if (data.temporary()) {
-    std::printf("cantoss: headless autoplay without --data-dir: playing in the temporary data folder %s, "
+    std::printf("cantoss: %s without --data-dir: playing in the temporary data folder %s, "
                 "removed at exit (pass --data-dir DIR to keep its progress)\n",
-                data.path().c_str());
+                o.monkey ? "monkey" : "headless autoplay", data.path().c_str());
   }
   if (data.heldElsewhere()) {
     std::fprintf(stderr, "cantoss: the data folder %s is in use by another copy of the game (%s)%s\n",
@@ -81,6 +83,17 @@ int RunHeadless(Engine& engine, const Options& o) {
   return 0;
 }
 
+// Saves the window's frame drawn last (before Present); false, said on stderr, when it fails.
+bool SaveFrame(render::Window& window, const std::string& path, int64_t frame) {
+  if (std::string e = window.SaveScreenshot(path); !e.empty()) {
+    std::fprintf(stderr, "cantoss: screenshot not saved: %s\n", e.c_str());
+    Debug::LogError("Screenshot not saved: " + e);
+    return false;
+  }
+  std::printf("cantoss: screenshot of frame %lld saved to %s\n", static_cast<long long>(frame), path.c_str());
+  return true;
+}
+
 // The bot plays the match scene: headless on the virtual clock as fast as the machine goes,
 // or in the window at the frame rate (--frames N then ends the run, --screenshot saves it).
 int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
@@ -91,20 +104,13 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
   int ran = 0;
   bool screenshotFailed = false;
   if (window != nullptr) {
-    // The result shows for two and a half seconds of the scene's three.
+    // The result shows for two and a half seconds of the scene's three and a half.
     settings.framesAfterEnd = 150;
     settings.stepFrame = [&] {
       if (Application::quitRequested() || (o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
       engine.Step();
       ++ran;
-      if (!o.screenshot.empty() && o.frames && ran == *o.frames) {
-        if (std::string e = window->SaveScreenshot(o.screenshot); !e.empty()) {
-          std::fprintf(stderr, "cantoss: screenshot not saved: %s\n", e.c_str());
-          screenshotFailed = true;
-        } else {
-          std::printf("cantoss: screenshot of frame %d saved to %s\n", ran, o.screenshot.c_str());
-        }
-      }
+      if (!o.screenshot.empty() && o.frames && ran == *o.frames) screenshotFailed = !SaveFrame(*window, o.screenshot, ran);
       window->Present();
       window->LimitFrameRate();
       return true;
@@ -143,6 +149,55 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
     code = 1;
   }
   return screenshotFailed ? 1 : code;
+}
+
+// Random fingers on the game from its first scene, headless on the virtual clock or in the
+// window in real time; the watchdog's verdict is the exit code.
+int RunMonkeyMode(Engine& engine, render::Window* window, const Options& o) {
+  MonkeySettings settings;
+  settings.seconds = *o.monkey;
+  settings.seed = o.seed.value_or(1);
+  settings.firstScene = kFirstScene;
+  settings.pressBack = [&engine] { PressBack(engine); };
+  int64_t ran = 0;
+  double delta = 1.0 / 60.0;
+  if (window != nullptr) {
+    settings.realTime = true;
+    window->SetBackHandler(settings.pressBack);
+    settings.stepFrame = [&] {
+      if ((o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
+      engine.Step(static_cast<float>(delta));
+      ++ran;
+      window->Present();
+      delta = window->LimitFrameRate();
+      return true;
+    };
+  } else if (o.frames) {
+    settings.stepFrame = [&] {
+      if (ran >= *o.frames) return false;
+      engine.Step();
+      ++ran;
+      return true;
+    };
+  }
+  const MonkeyReport report = RunMonkey(engine, settings);
+  bool screenshotFailed = false;
+  if (window != nullptr) {
+    window->SetBackHandler({});
+    // Only the run knows which frame was its last, once it is over: the picture is of one
+    // more frame, without fingers, of the game as the run left it (stuck, too).
+    if (!o.screenshot.empty()) {
+      engine.Step(static_cast<float>(delta));
+      screenshotFailed = !SaveFrame(*window, o.screenshot, ++ran);
+      window->Present();
+    }
+  }
+  std::printf("cantoss: %s%s\n", report.Summary().c_str(), report.quit ? "; the game asked to close" : "");
+  if (!report.stuck.empty()) {
+    std::fprintf(stderr, "cantoss: monkey: stuck: %s\n", report.stuck.c_str());
+    return 1;
+  }
+  return screenshotFailed ? 1 : 0;
 }
 
 }  // namespace
@@ -198,7 +253,9 @@ int RunGame(const Options& o) {
   std::printf("cantoss: scene '%s' loaded (%zu objects)\n", scene.c_str(), engine.objects().size());
 
   int code = 0;
-  if (o.headless) {
+  if (o.monkey) {
+    code = RunMonkeyMode(engine, window.get(), o);
+  } else if (o.headless) {
     code = RunHeadless(engine, o);
   } else {
     render::HostOptions host;
@@ -207,7 +264,9 @@ int RunGame(const Options& o) {
     // A screenshot run is a picture of a known frame: the virtual clock makes it the same
     // picture on every run.
     host.fixedStep = !o.screenshot.empty();
+    window->SetBackHandler([&engine] { PressBack(engine); });
     code = render::RunWindowLoop(engine, *window, host);
+    window->SetBackHandler({});
   }
   DisconnectPointerInput();
   Settings::Close();

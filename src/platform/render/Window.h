@@ -48,9 +48,13 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Handles the pending window events: pointer events go to PointerEvents::Dispatch in
-  // picture pixels (a press in the bars starts nothing), resizes update Screen. Returns false once the window was asked to close (the close button, or
-  // the Escape key: the phone's back button).
+  // picture pixels (a press in the bars starts nothing), resizes update Screen. Returns false
+  // once the window was asked to close (the close button, or the Escape key, the phone's back
+  // button, when no back handler is set).
   bool PumpEvents();
+  // What the Escape key (the phone's back button) does instead of closing the window; it
+  // runs inside PumpEvents, before the frame's step. Empty: Escape closes the window.
+  void SetBackHandler(std::function<void()> handler) { _onBack = std::move(handler); }
   bool closeRequested() const { return _closeRequested; }
   void RequestClose() { _closeRequested = true; }
 
@@ -86,6 +90,7 @@ class Window {
 
   // Fits the viewport to the drawable as it is now and tells Screen.
   void UpdateViewport();
+  std::function<void()> _onBack;
 };
 
 // Writes RGBA8 pixels (top row first) as a PNG; returns "" or the reason it failed.
