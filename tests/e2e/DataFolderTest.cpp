@@ -60,6 +60,7 @@ struct Played {
   ProcessResult process;
   int level = -1;
   int balance = -1;
+  std::string outcome;
 };
 
 Played PlayOneMatch(const std::string& data, uint32_t seed) {
@@ -71,6 +72,18 @@ Played PlayOneMatch(const std::string& data, uint32_t seed) {
   if (json.is_object() && !json["matches"].empty()) {
     played.level = json["matches"][0].value("level", -1);
     played.balance = json["matches"][0].value("balance", -1);
+    played.outcome = json["matches"][0].value("outcome", "");
+  }
+  return played;
+}
+
+// The first seed from 1 up whose match the bot wins: a win is what moves the stored level on,
+// and which seed wins follows the game's tuning.
+Played WinOneMatch(const std::string& data, uint32_t& seed) {
+  Played played;
+  for (seed = 1; seed <= 20; ++seed) {
+    played = PlayOneMatch(data, seed);
+    if (played.process.exitCode != 0 || played.outcome == "won") break;
   }
   return played;
 }
@@ -95,10 +108,12 @@ TEST(DataFolderTest, AHeadlessAutoplayWithoutADataFolderNeverTouchesThePlayersOw
 TEST(DataFolderTest, ProgressPersistsAndTheLogHoldsNoDebugLinesUnlessAsked) {
   TempDir root;
   const std::string data = root.File("data");
-  const Played first = PlayOneMatch(data, 1);
+  uint32_t seed = 0;
+  const Played first = WinOneMatch(data, seed);
   ASSERT_EQ(first.process.exitCode, 0) << first.process.err;
+  ASSERT_EQ(first.outcome, "won");
   ASSERT_EQ(first.level, 0);
-  const Played second = PlayOneMatch(data, 1);
+  const Played second = PlayOneMatch(data, seed);
   EXPECT_GT(second.level, 0) << "the first match's win is stored";
   const std::string log = ReadFile(data + "/cantoss.log");
   EXPECT_EQ(log.find("[debug]"), std::string::npos) << log.substr(0, 2000);
@@ -178,15 +193,17 @@ ProcessResult RunWithoutFileAccessOverride(const std::vector<std::string>& args,
 TEST(DataFolderTest, AReadOnlyDataFolderStillGivesThePlayerTheirProgress) {
   TempDir root;
   const std::string data = root.File("data");
-  const Played first = PlayOneMatch(data, 1);
+  uint32_t seed = 0;
+  const Played first = WinOneMatch(data, seed);
   ASSERT_EQ(first.process.exitCode, 0) << first.process.err;
+  ASSERT_EQ(first.outcome, "won");
   ASSERT_EQ(first.level, 0);
   fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 
   const std::string report = root.File("report.json");
   const auto readOnly =
-      RunWithoutFileAccessOverride({"--headless", "--autoplay", "--matches", "1", "--seed", "1", "--report", report,
+      RunWithoutFileAccessOverride({"--headless", "--autoplay", "--matches", "1", "--seed", std::to_string(seed), "--report", report,
                                     "--data-dir", data},
                                    root.File("err"));
   fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
