@@ -226,31 +226,19 @@ TEST_F(PrizeSetupTest, APrizeNoPutBackBringsWithinReachIsLostAndSetupEndsWithWha
   EXPECT_FALSE(lost) << "the lost prize shrank away with the other unplaced ones";
 }
 
-TEST_F(PrizeSetupTest, TooFewPrizesOrTapesEndSetupOnceNothingMoreCanBePlaced) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> prizes;
-    int slots, tapes;
-    std::vector<std::string> placed;  // the last one placed ends setup
-  };
-  const Case cases[] = {
-      {"fewer prizes than slots", {"duck"}, 2, 2, {"duck"}},
-      {"fewer tapes than slots", {"duck", "ball", "gem"}, 3, 2, {"duck", "ball"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Load(c.prizes, c.slots, c.tapes);
-    StepSeconds(1.5f);
-    for (size_t i = 0; i < c.placed.size(); ++i) {
-      EXPECT_FALSE(match->HasConcludedRewardsSetup()) << "a prize is still there to place";
-      slots[i]->ProvidePrize(PrizeOf(c.placed[i]));
-      engine().Step();
-    }
-    EXPECT_TRUE(match->HasConcludedRewardsSetup());
-    EXPECT_EQ(match->rewardsLeftCount(), static_cast<int32_t>(c.placed.size()));
-    TearDown();
-    SetUp();
-  }
+// A level with fewer prizes or tapes than slots is refused when it loads; a prize that goes
+// away during setup (destroyed by some other part of the scene) leaves the same shortfall.
+TEST_F(PrizeSetupTest, APrizeGoneDuringSetupEndsSetupOnceNothingMoreCanBePlaced) {
+  Load({"duck", "ball"}, 2);
+  StepSeconds(1.5f);
+  Destroy(&PrizeOf("ball")->gameObject());
+  engine().Step();
+  EXPECT_FALSE(match->HasConcludedRewardsSetup()) << "the duck is still there to place";
+  slots[0]->ProvidePrize(PrizeOf("duck"));
+  engine().Step();
+  EXPECT_TRUE(match->HasConcludedRewardsSetup());
+  EXPECT_EQ(match->rewardsLeftCount(), 1);
+  EXPECT_TRUE(log().Contains("Setup ends with 1 of 2 slots filled"));
 }
 
 TEST_F(PrizeSetupTest, TheHintCountsThePlacedPrizesOfTheLevelsSlots) {
