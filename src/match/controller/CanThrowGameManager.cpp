@@ -255,11 +255,17 @@ Routine CanThrowGameManager::EndThrowAfterRollLimit(uint32_t throwSerial) {
   ThrowableReviveSpot* spot = reviveSpot.get();
   Throwable* can = startingThrowable.get();
   if (spot == nullptr || can == nullptr) co_return;
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(rollTimeLimit));
-  Debug::LogWarning(std::string("The can rolled for ") + seconds +
-                    " s without coming to rest; it is put back as if it had left the table. Check the can's stop "
-                    "speed and drag and the tapes' slowing.");
+  // Where it was and how fast tell a designer which part of the table never lets it rest.
+  const Vector3 at = can->transform().position();
+  const physics3d::Rigidbody* body = can->Body();
+  const float speed = body != nullptr ? body->velocity().magnitude() : 0.0f;
+  char where[160];
+  std::snprintf(where, sizeof where, "%g s without coming to rest (at %.2f, %.2f, %.2f, %.3f m/s, kinematic %d)",
+                static_cast<double>(rollTimeLimit), at.x, at.y, at.z, speed,
+                body != nullptr && body->isKinematic ? 1 : 0);
+  Debug::LogWarning(std::string("The can rolled for ") + where +
+                    "; it is put back as if it had left the table. Check the can's stop speed and drag and the "
+                    "tapes' slowing.");
   spot->Revive(*can);
 }
 

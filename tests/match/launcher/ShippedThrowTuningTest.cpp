@@ -126,5 +126,27 @@ TEST_F(ShippedThrowTuningTest, EveryTapeHasAWindowOfPullsAndTheyFollowTheTable) 
   EXPECT_LE(slowest, 4.0f) << "a throw is over within a few seconds";
 }
 
+// A finger can pull any way: a full-power throw sideways or back towards the thrower flies
+// off the table wherever it goes, and the revive volume under the scene must catch it there
+// (a can that misses it falls for ever, and only the roll limit ends the turn).
+TEST_F(ShippedThrowTuningTest, AFullPowerThrowInAnyDirectionIsCaughtOffTheTable) {
+  for (int degrees = 0; degrees < 360; degrees += 45) {
+    SCOPED_TRACE("yaw " + std::to_string(degrees));
+    ASSERT_TRUE(engine().StepUntil([&] { return thrower->IsProvided() && !can->IsThrown(); }, 600));
+    engine().StepFrames(2);
+    const int before = ends;
+    const float yaw = static_cast<float>(degrees) * Mathf::Deg2Rad;
+    const Vector3 direction(std::sin(yaw), 0.15f, std::cos(yaw));
+    can->Body()->isKinematic = false;
+    can->Fling(direction.normalized() * thrower->maxThrowForce.Value());
+    int frames = 0;
+    EXPECT_TRUE(engine().StepUntil([&] { return ++frames, ends > before; }, 60 * 5)) << "caught within 5 s";
+    if (degrees != 0) {
+      EXPECT_TRUE(fellOff) << "off the table, into the revive volume";
+    }
+    fellOff = false;
+  }
+}
+
 }  // namespace
 }  // namespace cantoss::testing
