@@ -27,7 +27,10 @@
 //
 // Cost on a desktop SSD (bench/settings_write.cpp): a Set is one small write transaction,
 // tens of microseconds, no fsync; a Get or HasKey is one indexed lookup, about a microsecond.
-// Read values where they are needed rather than caching them: nothing else holds a copy.
+// While the file refuses writes a Set costs one failing transaction (or, when the file could
+// not even be opened, a reopen at most once a second) and a Get a map lookup. Open also
+// takes the backup: a few pages copied and flushed, under a millisecond. Read values where
+// they are needed rather than caching them: nothing else holds a copy.
 #include <cstdint>
 #include <string>
 #include <string_view>
