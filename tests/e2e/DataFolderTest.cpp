@@ -88,6 +88,21 @@ Played WinOneMatch(const std::string& data, uint32_t& seed) {
   return played;
 }
 
+// A data folder in which the bot has won its first match, at level 0.
+class DataFolderWithAWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first = WinOneMatch(data, seed);
+    ASSERT_EQ(first.process.exitCode, 0) << first.process.err;
+    ASSERT_EQ(first.outcome, "won");
+    ASSERT_EQ(first.level, 0);
+  }
+  TempDir root;
+  const std::string data = root.File("data");
+  uint32_t seed = 0;
+  Played first;
+};
+
 TEST(DataFolderTest, AHeadlessAutoplayWithoutADataFolderNeverTouchesThePlayersOwn) {
   TempDir home;
   ScopedEnv xdg("XDG_DATA_HOME", home.File("share"));
@@ -105,14 +120,7 @@ TEST(DataFolderTest, AHeadlessAutoplayWithoutADataFolderNeverTouchesThePlayersOw
 
 // The bot's progress persists in a named folder, and a debug line (a haptic request per
 // collision) never reaches its log unless asked for.
-TEST(DataFolderTest, ProgressPersistsAndTheLogHoldsNoDebugLinesUnlessAsked) {
-  TempDir root;
-  const std::string data = root.File("data");
-  uint32_t seed = 0;
-  const Played first = WinOneMatch(data, seed);
-  ASSERT_EQ(first.process.exitCode, 0) << first.process.err;
-  ASSERT_EQ(first.outcome, "won");
-  ASSERT_EQ(first.level, 0);
+TEST_F(DataFolderWithAWinTest, ProgressPersistsAndTheLogHoldsNoDebugLinesUnlessAsked) {
   const Played second = PlayOneMatch(data, seed);
   EXPECT_GT(second.level, 0) << "the first match's win is stored";
   const std::string log = ReadFile(data + "/cantoss.log");
@@ -190,14 +198,7 @@ ProcessResult RunWithoutFileAccessOverride(const std::vector<std::string>& args,
   return result;
 }
 
-TEST(DataFolderTest, AReadOnlyDataFolderStillGivesThePlayerTheirProgress) {
-  TempDir root;
-  const std::string data = root.File("data");
-  uint32_t seed = 0;
-  const Played first = WinOneMatch(data, seed);
-  ASSERT_EQ(first.process.exitCode, 0) << first.process.err;
-  ASSERT_EQ(first.outcome, "won");
-  ASSERT_EQ(first.level, 0);
+TEST_F(DataFolderWithAWinTest, AReadOnlyDataFolderStillGivesThePlayerTheirProgress) {
   fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 

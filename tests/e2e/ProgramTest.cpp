@@ -72,12 +72,7 @@ TEST(ProgramTest, AMissingSceneIsAnErrorNotACrash) {
 // The picture of a window run: written whole, or an error and exit 1 when it cannot be (a
 // full disk wrote a cut-off file and said it was saved).
 TEST(ProgramTest, AScreenshotIsWrittenOrTheRunFailsSayingWhy) {
-  if (!HaveDisplay()) {
-    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
-    if (!HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
-    return;
-  }
+  CANTOSS_RUN_UNDER_A_DISPLAY();
   TempDir data;
   struct Case {
     std::string path;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
+#include "platform/settings/Settings.h"
 
 namespace cantoss::testing {
 
@@ -44,6 +45,16 @@ void EngineTest::TearDown() {
   Resources::UnloadAll();
   _log.reset();
   _dataDir.reset();
+}
+
+void StoredSettingsTest::SetUp() {
+  EngineTest::SetUp();
+  ASSERT_EQ(Settings::OpenInDataFolder(), "");
+}
+
+void StoredSettingsTest::TearDown() {
+  EngineTest::TearDown();
+  Settings::Close();
 }
 
 void EngineTest::LoadScene(const std::string& json) {

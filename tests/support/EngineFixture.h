@@ -53,6 +53,14 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<Engine> _engine;
 };
 
+// An engine test with a stored-settings database of its own in the test's data folder, so
+// balances and levels start as on a fresh install; it is closed after the engine has gone.
+class StoredSettingsTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // Where the fixtures of other programs live (tests/fixtures).
 std::string FixturePath(const std::string& relative);
 // The repository's assets folder.

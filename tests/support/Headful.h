@@ -1,21 +1,27 @@
 #pragma once
 // For tests that draw in a real window: run under a display, or re-run themselves under
-// xvfb-run, and read the pixels back.
-//
-//   if (!testing::HaveDisplay()) {
-//     if (std::getenv("CANTOSS_HEADFUL_CHILD")) FAIL() << "xvfb-run gave no DISPLAY";
-//     if (!testing::HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-//     ASSERT_EQ(testing::RerunUnderXvfb(), 0);
-//     return;
-//   }
+// xvfb-run, and read the pixels back. A test that needs a window starts with
+// CANTOSS_RUN_UNDER_A_DISPLAY(); without a display that runs the test again under xvfb-run and
+// returns with its verdict.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/math/Math.h"
 
 namespace cantoss::testing {
+
+#define CANTOSS_RUN_UNDER_A_DISPLAY()                                                                \
+  do {                                                                                              \
+    if (!::cantoss::testing::HaveDisplay()) {                                                       \
+      if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";    \
+      if (!::cantoss::testing::HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";         \
+      ASSERT_EQ(::cantoss::testing::RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)"; \
+      return;                                                                                       \
+    }                                                                                               \
+  } while (false)
 
 bool HaveDisplay();
 bool HaveXvfbRun();

@@ -157,6 +157,23 @@ class TempFile {
   int _openError = 0;
 };
 
+// Streams what source holds into temp; `why` ends the read failure's message ("to copy it").
+SaveError CopyInto(const FileDescriptor& source, TempFile& temp, const std::string& from, const std::string& to,
+                   const char* why) {
+  std::vector<std::uint8_t> chunk(std::size_t{64} << 10);
+  for (;;) {
+    const ssize_t n = ::read(source.get(), chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(from, std::string("cannot read ") + why, errno);
+    }
+    if (n == 0) return {};
+    if (const int err = WriteAll(temp.fd(), chunk.data(), static_cast<std::size_t>(n))) {
+      return Failure(to, "cannot write", err);
+    }
+  }
+}
+
 }  // namespace
 
 FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, Links links) {
@@ -241,18 +258,7 @@ SaveError CopyFileAtomically(const std::string& from, const std::string& to) {
   if (!source.valid()) return Failure(from, "cannot open to copy it", errno);
   TempFile temp(to);
   if (SaveError error = temp.OpenError()) return error;
-  std::vector<std::uint8_t> chunk(std::size_t{64} << 10);
-  for (;;) {
-    const ssize_t n = ::read(source.get(), chunk.data(), chunk.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure(from, "cannot read to copy it", errno);
-    }
-    if (n == 0) break;
-    if (const int err = WriteAll(temp.fd(), chunk.data(), static_cast<std::size_t>(n))) {
-      return Failure(to, "cannot write", err);
-    }
-  }
+  if (SaveError error = CopyInto(source, temp, from, to, "to copy it")) return error;
   return temp.Commit();
 }
 
@@ -270,18 +276,7 @@ SaveError KeepNumberedCopy(const std::string& path, std::string& keptAs) {
 
   TempFile temp(path + ".bad");
   if (SaveError error = temp.OpenError()) return error;
-  std::vector<std::uint8_t> chunk(std::size_t{64} << 10);
-  for (;;) {
-    const ssize_t n = ::read(source.get(), chunk.data(), chunk.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure(path, "cannot read to keep a copy", errno);
-    }
-    if (n == 0) break;
-    if (const int err = WriteAll(temp.fd(), chunk.data(), static_cast<std::size_t>(n))) {
-      return Failure(path + ".bad", "cannot write", err);
-    }
-  }
+  if (SaveError error = CopyInto(source, temp, path, path + ".bad", "to keep a copy")) return error;
   // link() takes a name only if it is free, where rename() would replace an earlier copy.
   constexpr int kMaxCopies = 999;
   return temp.CommitUnderFreeName(

@@ -12,16 +12,8 @@
 
 namespace cantoss {
 
-class CurrencyTest : public testing::EngineTest {
+class CurrencyTest : public testing::StoredSettingsTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_EQ(Settings::OpenInDataFolder(), "");
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Settings::Close();
-  }
 
   // A scene with a controller (and whatever else is given) and a recorder of its event.
   CurrencyController& LoadController(const std::string& controllerFields = "", const std::string& moreObjects = "") {

@@ -61,12 +61,11 @@ constexpr const char* kScene = R"({"objects": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0], "sizeDelta": [600, 120]}]}]}]}
 ]})";
 
-class MatchResultViewTest : public testing::EngineTest {
+class MatchResultViewTest : public testing::StoredSettingsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    StoredSettingsTest::SetUp();
     arrivals.clear();
-    ASSERT_EQ(Settings::OpenInDataFolder(), "");
     LoadScene(kScene);
     engine().Step();
     game = CanThrowGameManager::Instance();
@@ -77,11 +76,6 @@ class MatchResultViewTest : public testing::EngineTest {
     ASSERT_TRUE(game != nullptr && bank != nullptr && view != nullptr && payout != nullptr && balance != nullptr);
     view->onCoinArrived.AddListener([this] { arrivals.push_back(Time::time()); });
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Settings::Close();
-  }
-
   void Score(int32_t player, int32_t enemy) {
     game->SetIsPlayerTurn(true);
     game->OnRewardCollected(player);

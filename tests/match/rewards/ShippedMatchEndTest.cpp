@@ -48,16 +48,8 @@ struct EndCase {
   float clickAt;  // seconds after the end; < 0: no click
 };
 
-class ShippedMatchEndTest : public testing::EngineTest, public ::testing::WithParamInterface<EndCase> {
+class ShippedMatchEndTest : public testing::StoredSettingsTest, public ::testing::WithParamInterface<EndCase> {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_EQ(Settings::OpenInDataFolder(), "");
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Settings::Close();
-  }
 
   // A prize placed in a slot during setup: frozen there, its value on the table.
   Prize& Place(const Won& won, float z) {

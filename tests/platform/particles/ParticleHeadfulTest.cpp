@@ -52,12 +52,7 @@ ParticleSystem& StillSystem(const char* name, Transform* parent) { return MakeSt
 bool Gold(Pixel p) { return p.r > 150 && p.g > 90 && p.b < 90 && p.r > p.g; }
 
 TEST_F(ParticleHeadfulTest, BurstsShowTheirColoursWhereTheyPlay) {
-  if (!testing::HaveDisplay()) {
-    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
-    if (!testing::HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-    ASSERT_EQ(testing::RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
-    return;
-  }
+  CANTOSS_RUN_UNDER_A_DISPLAY();
   std::string error;
   render::WindowOptions options;
   options.title = "cantoss particles test";

@@ -81,12 +81,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
-  if (!HaveDisplay()) {
-    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
-    if (!HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
-    return;
-  }
+  CANTOSS_RUN_UNDER_A_DISPLAY();
 
   std::string error;
   render::WindowOptions options;
@@ -219,12 +214,7 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
 }
 
 TEST_F(HeadfulRender, AWideWindowShowsThePortraitPictureWholeBetweenBars) {
-  if (!HaveDisplay()) {
-    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
-    if (!HaveXvfbRun()) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
-    return;
-  }
+  CANTOSS_RUN_UNDER_A_DISPLAY();
   std::string error;
   render::WindowOptions options;
   options.title = "cantoss viewport test";

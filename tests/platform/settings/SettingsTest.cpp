@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -476,35 +477,57 @@ TEST_F(SettingsTest, EveryReportedSetSurvivesSigkill) {
   }
 }
 
-// A second copy of the game must neither block for good nor write under the first one's feet.
-TEST_F(SettingsTest, ASecondProcessOnTheSameFileRunsInMemory) {
-  int ready[2];
-  int quit[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(quit), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!Settings::Open(DbPath()).empty()) _exit(2);
-    Settings::SetInt("Money", 1000);
+// Another process holding the store: it opens the file and stores `money`, then waits while
+// the test works beside it; Release lets it store `moneyAtExit` (when set), close and exit.
+class OtherProcess {
+ public:
+  OtherProcess(const std::string& db, int32_t money, std::optional<int32_t> moneyAtExit = std::nullopt) {
+    if (pipe(_ready) != 0 || pipe(_quit) != 0) return;
+    _child = fork();
+    if (_child != 0) return;
+    if (!Settings::Open(db).empty()) _exit(2);
+    Settings::SetInt("Money", money);
     char c = 1;
-    if (write(ready[1], &c, 1) != 1) _exit(3);
-    if (read(quit[0], &c, 1) != 1) _exit(4);
-    Settings::SetInt("Money", 1100);
+    if (write(_ready[1], &c, 1) != 1) _exit(3);
+    if (read(_quit[0], &c, 1) != 1) _exit(4);
+    if (moneyAtExit) Settings::SetInt("Money", *moneyAtExit);
     Settings::Close();
     _exit(0);
   }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ~OtherProcess() {
+    for (int fd : {_ready[0], _ready[1], _quit[0], _quit[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  // True once the other process holds the store.
+  bool Ready() {
+    char c;
+    return _child > 0 && read(_ready[0], &c, 1) == 1;
+  }
+  // Lets it go on and waits for it; its exit status (0: every step went well).
+  int Release() {
+    char c = 1;
+    if (write(_quit[1], &c, 1) != 1) return -1;
+    int status = 0;
+    waitpid(_child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  int _ready[2] = {-1, -1};
+  int _quit[2] = {-1, -1};
+  pid_t _child = -1;
+};
+
+// A second copy of the game must neither block for good nor write under the first one's feet.
+TEST_F(SettingsTest, ASecondProcessOnTheSameFileRunsInMemory) {
+  OtherProcess first(DbPath(), 1000, 1100);
+  ASSERT_TRUE(first.Ready());
   const std::string error = Settings::Open(DbPath());
   EXPECT_NE(error.find("locked"), std::string::npos) << error;
   EXPECT_FALSE(Settings::IsOpen());
   Settings::SetInt("Money", 5);
-  ASSERT_EQ(write(quit[1], &c, 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], quit[0], quit[1]}) close(fd);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status;
+  ASSERT_EQ(first.Release(), 0);
   ASSERT_EQ(Settings::Open(DbPath()), "");
   EXPECT_EQ(Settings::GetInt("Money"), 1100);
 }
@@ -709,33 +732,14 @@ TEST_F(SettingsTest, ADamagedFileIsRestoredFromTheBackupOfTheLastCleanStart) {
 // The second copy of the game reads what the first one stored, through its lock, and never
 // writes: not while the first runs, not after it has gone.
 TEST_F(SettingsTest, AReadOnlyStoreReadsThroughAnotherProcesssLockAndNeverWrites) {
-  int ready[2];
-  int quit[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(quit), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!Settings::Open(DbPath()).empty()) _exit(2);
-    Settings::SetInt("Money", 7490);
-    char c = 1;
-    if (write(ready[1], &c, 1) != 1) _exit(3);
-    if (read(quit[0], &c, 1) != 1) _exit(4);
-    Settings::Close();
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  OtherProcess first(DbPath(), 7490);
+  ASSERT_TRUE(first.Ready());
   EXPECT_EQ(Settings::OpenReadOnly(DbPath(), "another copy of the game is running"), "");
   EXPECT_EQ(Settings::GetInt("Money"), 7490);
   EXPECT_EQ(Settings::UnsavedReason(), "another copy of the game is running");
   Settings::SetInt("Money", 10);
   EXPECT_EQ(Settings::GetInt("Money"), 10);
-  ASSERT_EQ(write(quit[1], &c, 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], quit[0], quit[1]}) close(fd);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status;
+  ASSERT_EQ(first.Release(), 0);
   EXPECT_FALSE(Settings::RetryWrites());
   Settings::Close();
   ASSERT_EQ(Settings::Open(DbPath()), "");

@@ -67,12 +67,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 TEST_F(UiScreenshot, PanelLabelAndImagesAreDrawnOverTheScene) {
-  if (!HaveDisplay()) {
-    if (std::getenv("CANTOSS_HEADFUL_CHILD") != nullptr) FAIL() << "xvfb-run gave no DISPLAY";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-    ASSERT_EQ(RerunUnderXvfb(), 0) << "the run under xvfb-run failed (its output is above)";
-    return;
-  }
+  CANTOSS_RUN_UNDER_A_DISPLAY();
   std::string error;
   render::WindowOptions options;
   options.title = "cantoss ui test";
