@@ -131,12 +131,18 @@ TEST_F(DataFolderWithAWinTest, ProgressPersistsAndTheLogHoldsNoDebugLinesUnlessA
   EXPECT_NE(ReadFile(root.File("verbose/cantoss.log")).find("[debug] Haptic"), std::string::npos);
 }
 
-// Starts the program in the background; the caller stops it.
-pid_t Start(const std::vector<std::string>& args) {
-  const std::string path = ProgramPath("cantoss");
+// execv's view of path and args; the strings must outlive it.
+std::vector<char*> Argv(const std::string& path, const std::vector<std::string>& args) {
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+// Starts the program in the background; the caller stops it.
+pid_t Start(const std::vector<std::string>& args) {
+  const std::string path = ProgramPath("cantoss");
+  std::vector<char*> argv = Argv(path, args);
   const pid_t pid = fork();
   if (pid == 0) {
     const int devnull = open("/dev/null", O_RDWR);
@@ -177,9 +183,7 @@ TEST(DataFolderTest, ASecondCopyOnTheSameFolderIsRefusedHeadless) {
 ProcessResult RunWithoutFileAccessOverride(const std::vector<std::string>& args, const std::string& errFile) {
   ProcessResult result;
   const std::string path = ProgramPath("cantoss");
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(path, args);
   const pid_t pid = fork();
   if (pid == 0) {
     for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
