@@ -103,19 +103,32 @@ class DataFolderWithAWinTest : public ::testing::Test {
   Played first;
 };
 
-TEST(DataFolderTest, AHeadlessAutoplayWithoutADataFolderNeverTouchesThePlayersOwn) {
-  TempDir home;
-  ScopedEnv xdg("XDG_DATA_HOME", home.File("share"));
-  ScopedEnv tmp("TMPDIR", home.path());
-  const auto r = RunProgram("cantoss", {"--headless", "--autoplay", "--matches", "1", "--seed", "2"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  const std::string said = "playing in the temporary data folder ";
-  const auto at = r.out.find(said);
-  ASSERT_NE(at, std::string::npos) << r.out;
-  const std::string folder = r.out.substr(at + said.size(), r.out.find(',', at) - at - said.size());
-  EXPECT_EQ(folder.rfind(home.path() + "/cantoss-autoplay-", 0), 0u) << folder;
-  EXPECT_FALSE(fs::exists(folder)) << "removed at exit";
-  EXPECT_FALSE(fs::exists(home.File("share"))) << "the player's data folder was touched";
+// Bot and monkey runs spend money and levels as a player would: without --data-dir they play
+// in a temporary folder of their own.
+TEST(DataFolderTest, BotAndMonkeyRunsWithoutADataFolderNeverTouchThePlayersOwn) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* run;
+  };
+  const Case cases[] = {
+      {{"--headless", "--autoplay", "--matches", "1", "--seed", "2"}, "autoplay"},
+      {{"--headless", "--monkey", "30", "--seed", "2"}, "monkey"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    TempDir home;
+    ScopedEnv xdg("XDG_DATA_HOME", home.File("share"));
+    ScopedEnv tmp("TMPDIR", home.path());
+    const auto r = RunProgram("cantoss", c.args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string said = "playing in the temporary data folder ";
+    const auto at = r.out.find(said);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string folder = r.out.substr(at + said.size(), r.out.find(',', at) - at - said.size());
+    EXPECT_EQ(folder.rfind(home.path() + "/cantoss-" + c.run + "-", 0), 0u) << folder;
+    EXPECT_FALSE(fs::exists(folder)) << "removed at exit";
+    EXPECT_FALSE(fs::exists(home.File("share"))) << "the player's data folder was touched";
+  }
 }
 
 // The bot's progress persists in a named folder, and a debug line (a haptic request per
