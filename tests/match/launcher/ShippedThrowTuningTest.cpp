@@ -135,15 +135,17 @@ TEST_F(ShippedThrowTuningTest, EveryTapeHasAWindowOfPullsAndTheyFollowTheTable) 
 // the share range spans the table and every tape takes a fair cut of it.
 TEST_F(ShippedThrowTuningTest, TheRivalsShareOfTheForceReachesEveryTape) {
   ASSERT_EQ(game->tapes.size(), 6u);
-  const float tape1FarEdge = game->tapes[0]->transform().position().z +
-                             game->tapes[0]->SlotVolume->GetComponent<physics3d::BoxCollider>()->size.z / 2;
+  const auto edge = [&](size_t tape, float side) {
+    const TapeBump* t = game->tapes[tape].get();
+    return t->transform().position().z + side * t->SlotVolume->GetComponent<physics3d::BoxCollider>()->size.z / 2;
+  };
   float seconds = 0;
   const int weakest = ThrowWithPower(0.3f, seconds);
-  EXPECT_TRUE(weakest == 0 || weakest == 1) << "the weakest throw rests on the table, on tape 1 or short of it; got " << weakest;
-  EXPECT_LE(can->transform().position().z, tape1FarEdge) << "the weakest throw gets no farther than tape 1";
+  EXPECT_TRUE(weakest == 0 || weakest == 1) << "the weakest throw rests on tape 1 or short of it; got " << weakest;
+  EXPECT_LE(can->transform().position().z, edge(0, +1)) << "the weakest throw gets no farther than tape 1";
   const int strongest = ThrowWithPower(1.0f, seconds);
-  EXPECT_TRUE(strongest == 6 || strongest == -1 || (strongest == 0 && can->transform().position().z > tape1FarEdge))
-      << "the strongest throw rests on tape 6 or beyond it; got " << strongest;
+  EXPECT_TRUE(strongest < 0 || can->transform().position().z >= edge(5, -1))
+      << "the strongest throw rests on tape 6, beyond it or off the table; got " << strongest;
 
   // Shares a hundredth apart, straight down the table: each tape holds a window of them.
   std::vector<int> sharesOn(7, 0);
@@ -181,7 +183,6 @@ TEST_F(ShippedThrowTuningTest, AFullPowerThrowInAnyDirectionIsCaughtOffTheTable)
     fellOff = false;
   }
 }
-
 
 }  // namespace
 }  // namespace cantoss::testing
