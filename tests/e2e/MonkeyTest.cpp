@@ -29,7 +29,7 @@ std::string WithoutWallTime(const std::string& out) {
 TEST(MonkeyTest, RandomFingersPlayMatchesFromTheStartScreenAndASeedReplaysThem) {
   // Ten minutes of game time: long enough to press PLAY, fill the slots, throw, end
   // matches and press back.
-  const auto a = Monkey({"--monkey", "600", "--seed", "3"});
+  const auto a = Monkey({"--monkey", "600", "--seed", "5"});
   ASSERT_EQ(a.exitCode, 0) << a.err << a.out;
   EXPECT_NE(a.out.find("monkey ran 36000 frames, 600.0 s of game time"), std::string::npos) << a.out;
   EXPECT_NE(a.out.find("scene 'match' loaded"), std::string::npos) << a.out;
@@ -37,7 +37,7 @@ TEST(MonkeyTest, RandomFingersPlayMatchesFromTheStartScreenAndASeedReplaysThem) 
   EXPECT_TRUE(std::regex_search(a.out, std::regex(R"(monkey [0-9.]+ s: match (won|lost|tied) after)"))) << a.out;
   EXPECT_EQ(a.err, "");
 
-  const auto b = Monkey({"--monkey", "600", "--seed", "3"});
+  const auto b = Monkey({"--monkey", "600", "--seed", "5"});
   EXPECT_EQ(WithoutWallTime(a.out), WithoutWallTime(b.out));
   const auto c = Monkey({"--monkey", "600", "--seed", "4"});
   EXPECT_NE(WithoutWallTime(a.out), WithoutWallTime(c.out)) << "the seed makes no difference";

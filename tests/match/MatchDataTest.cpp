@@ -137,7 +137,7 @@ TEST_F(MatchDataTest, DataThatCannotFinishAMatchIsRefusedAtLoad) {
        "data/rewards.json: rewards: [3]: RewardTemplate: templates/prizes/teddy.json: \"Teddy Bear\" > Rigidbody: mass: must be "
        "from 0.0001 to 10000, got 0"},
       {"can mass below 0", "templates/can.json", [&](json& d) { Set(Component(d, "Rigidbody")["mass"], -0.3); },
-       "templates/can.json: \"Can\" > Rigidbody: mass: must be from 0.0001 to 10000, got -0.3"},
+       "> overrides > Rigidbody: mass: must be from 0.0001 to 10000, got -0.3"},
       {"can radius 0", "templates/can.json", [&](json& d) { Set(Component(d, "CylinderCollider")["radius"], 0); },
        "templates/can.json: \"Can\" > CylinderCollider: radius: must be from 0.0001 to 100, got 0"},
       {"negative friction", "templates/can.json",

@@ -47,10 +47,10 @@ struct PowerDistance {
   float power, distance;
 };
 constexpr PowerDistance kThrowTable[] = {
-    {0.05f, 0.80f}, {0.10f, 1.53f}, {0.15f, 2.59f}, {0.20f, 3.62f}, {0.25f, 4.32f},
-    {0.30f, 5.05f}, {0.35f, 5.55f}, {0.40f, 6.12f}, {0.45f, 6.62f}, {0.50f, 7.13f},
-    {0.55f, 7.47f}, {0.60f, 8.02f}, {0.65f, 8.41f}, {0.70f, 8.83f}, {0.75f, 9.28f},
-    {0.80f, 9.70f}, {0.85f, 9.89f}, {0.90f, 10.25f}, {0.95f, 10.58f},
+    {0.05f, 0.03f}, {0.10f, 0.14f}, {0.15f, 0.31f}, {0.20f, 0.55f}, {0.25f, 0.86f},
+    {0.30f, 1.25f}, {0.35f, 1.70f}, {0.40f, 2.22f}, {0.45f, 2.79f}, {0.50f, 3.40f},
+    {0.55f, 4.00f}, {0.60f, 4.82f}, {0.65f, 5.39f}, {0.70f, 6.36f}, {0.75f, 6.98f},
+    {0.80f, 7.77f}, {0.85f, 8.29f}, {0.90f, 9.57f}, {0.95f, 10.40f}, {1.00f, 11.47f},
 };
 
 float PowerForDistance(float distance) {
@@ -321,7 +321,9 @@ void MatchBot::DrivePlayerThrow() {
   const float distance = aimAt.z - start.z;
 
   const float yaw = std::atan2(aimAt.x - start.x, distance) / Mathf::Deg2Rad + _rng.Error(3.5f);
-  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.46f)), 0.02f, 1.0f);
+  // The can slides to rest, so its distance grows about with the square of the power: an
+  // error in power counts twice in where it stops.
+  const float power = Mathf::Clamp(PowerForDistance(distance) * (1.0f + _rng.Error(0.22f)), 0.02f, 1.0f);
   const Vector3 direction = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3::forward();
 
   // The launcher reads the pull (world units at its screen depth) as a vector of the arrow

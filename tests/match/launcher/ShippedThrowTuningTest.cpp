@@ -64,13 +64,16 @@ class ShippedThrowTuningTest : public EngineTest {
 
   // The tape (1..6) where a straight pull of `pixels` leaves the can, 0 between tapes or
   // short of the first, -1 off the table; seconds is how long the throw took.
-  int Throw(float pixels, float& seconds) {
+  int Throw(float pixels, float& seconds) { return ThrowWithPower(PowerOfPull(pixels), seconds); }
+  // The same for a straight throw of the given share of the full force, which is also what
+  // the rival throws when its random yaw comes out 0.
+  int ThrowWithPower(float power, float& seconds) {
     EXPECT_TRUE(engine().StepUntil([&] { return thrower->IsProvided() && !can->IsThrown(); }, 600));
     engine().StepFrames(2);
     const int before = ends;
     fellOff = false;
     thrower->MouseDown();
-    thrower->arrowPanel->OverrideRatioValue(PowerOfPull(pixels));
+    thrower->arrowPanel->OverrideRatioValue(power);
     thrower->OnMouseRelease();
     int frames = 0;
     EXPECT_TRUE(engine().StepUntil([&] { return ++frames, ends > before; }, 60 * 30));
@@ -124,6 +127,39 @@ TEST_F(ShippedThrowTuningTest, EveryTapeHasAWindowOfPullsAndTheyFollowTheTable) 
   EXPECT_LE(static_cast<float>(firstOn[1]), 0.25f * fullPull) << "the first tape is near the start of the pull";
   EXPECT_GE(static_cast<float>(lastOn[6]), 0.75f * fullPull) << "the last near full power";
   EXPECT_LE(slowest, 4.0f) << "a throw is over within a few seconds";
+}
+
+// The rival throws a random 0.3 .. 1 share of the full force. If its weakest throw already
+// flew past the first tapes, a player would put the dearest prizes there and never lose
+// them; if its strongest fell short of the last tape, the far prizes would be as safe. So
+// the share range spans the table and every tape takes a fair cut of it.
+TEST_F(ShippedThrowTuningTest, TheRivalsShareOfTheForceReachesEveryTape) {
+  ASSERT_EQ(game->tapes.size(), 6u);
+  const auto edge = [&](size_t tape, float side) {
+    const TapeBump* t = game->tapes[tape].get();
+    return t->transform().position().z + side * t->SlotVolume->GetComponent<physics3d::BoxCollider>()->size.z / 2;
+  };
+  float seconds = 0;
+  const int weakest = ThrowWithPower(0.3f, seconds);
+  EXPECT_TRUE(weakest == 0 || weakest == 1) << "the weakest throw rests on tape 1 or short of it; got " << weakest;
+  EXPECT_LE(can->transform().position().z, edge(0, +1)) << "the weakest throw gets no farther than tape 1";
+  const int strongest = ThrowWithPower(1.0f, seconds);
+  EXPECT_TRUE(strongest < 0 || can->transform().position().z >= edge(5, -1))
+      << "the strongest throw rests on tape 6, beyond it or off the table; got " << strongest;
+
+  // Shares a hundredth apart, straight down the table: each tape holds a window of them.
+  std::vector<int> sharesOn(7, 0);
+  std::string row;
+  for (int percent = 30; percent <= 100; ++percent) {
+    const int tape = ThrowWithPower(static_cast<float>(percent) / 100.0f, seconds);
+    row += tape < 0 ? 'X' : tape == 0 ? '-' : static_cast<char>('0' + tape);
+    if (tape > 0) ++sharesOn[tape];
+  }
+  std::printf("rival shares 0.30, 0.31 ... 1.00: %s\n", row.c_str());
+  SCOPED_TRACE(row);
+  for (int tape = 1; tape <= 6; ++tape) {
+    EXPECT_GE(sharesOn[tape], 4) << "tape " << tape << " takes at least 0.04 of the rival's share range";
+  }
 }
 
 // A finger can pull any way: a full-power throw sideways or back towards the thrower flies
