@@ -15,7 +15,9 @@ namespace {
 // The opponent's throw never takes less than this share of the full force.
 constexpr float kMinimumOpponentShare = 0.3f;
 
-// The can lies on its side with its axis across the direction, so it rolls along it.
+// The can's turn for every throw: forward along the direction, up as close as it gets to world
+// x. Whether it then rolls or slides is its body's matter (the match's can slides: its
+// rotation is frozen in the scene).
 Quaternion RollingAlong(Vector3 direction) { return Quaternion::LookRotation(direction, Vector3::right()); }
 
 }  // namespace

@@ -73,7 +73,7 @@ class CanArrowThrower : public Component {
   void OnDisable() override;
 
  private:
-  // Turns the held can to roll along direction (a unit vector), sets it free and flings it
+  // Turns the held can along direction (a unit vector), sets it free and flings it
   // at speed metres per second.
   void Launch(Vector3 direction, float speed);
   // The finger's pull since it went down, world units at screenDepth's distance; false
