@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "e2e/ProcessRunner.h"
 #include "support/EngineFixture.h"
@@ -78,16 +80,21 @@ TEST(ProgramTest, AScreenshotIsWrittenOrTheRunFailsSayingWhy) {
     std::string path;
     int exitCode;
     const char* says;  // on stdout for a saved picture, else on stderr
+    std::vector<std::string> more = {};
   };
   const Case cases[] = {
       {data.File("shot.png"), 0, "screenshot of frame 3 saved to"},
       {"/dev/full", 1, "screenshot not saved: cannot write /dev/full: No space left on device"},
       {data.File("no/such/folder/shot.png"), 1, "No such file or directory"},
+      // The bot's matches were over before frame 3: no picture, and it says so.
+      {data.File("late.png"), 1, "screenshot not saved: the run ended after 0 frames, before frame 3",
+       {"--autoplay", "--matches", "0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto r = RunProgram("cantoss", {"--frames", "3", "--size", "108x192", "--screenshot", c.path, "--data-dir",
-                                          data.path()});
+    std::vector<std::string> args{"--frames", "3", "--size", "108x192", "--screenshot", c.path, "--data-dir", data.path()};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const auto r = RunProgram("cantoss", args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
     if (c.exitCode != 0) {
@@ -99,6 +106,7 @@ TEST(ProgramTest, AScreenshotIsWrittenOrTheRunFailsSayingWhy) {
   png.read(signature, sizeof signature);
   EXPECT_EQ(std::string(signature, sizeof signature), std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_FALSE(std::filesystem::exists(data.File("no/such/folder")));
+  EXPECT_FALSE(std::filesystem::exists(data.File("late.png")));
 }
 
 }  // namespace

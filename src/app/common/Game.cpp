@@ -148,6 +148,12 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
     std::fprintf(stderr, "cantoss: autoplay: %s\n", error.c_str());
     code = 1;
   }
+  if (window != nullptr && !o.screenshot.empty() && o.frames && ran < *o.frames) {
+    // The matches were over before the frame came: the picture asked for does not exist.
+    std::fprintf(stderr, "cantoss: screenshot not saved: the run ended after %d frames, before frame %d\n", ran,
+                 *o.frames);
+    screenshotFailed = true;
+  }
   return screenshotFailed ? 1 : code;
 }
 

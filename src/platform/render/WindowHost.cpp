@@ -32,6 +32,12 @@ int RunWindowLoop(Engine& engine, Window& window, const HostOptions& options) {
     window.Present();
     if (!options.unlimited) delta = window.LimitFrameRate();
   }
+  if (!options.screenshot.empty() && options.frames > 0 && ran < options.frames) {
+    // Closed before the frame came: the picture asked for does not exist.
+    std::fprintf(stderr, "cantoss: screenshot not saved: the run ended after %d frames, before frame %d\n", ran,
+                 options.frames);
+    return 1;
+  }
   return 0;
 }
 
