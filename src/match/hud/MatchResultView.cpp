@@ -16,7 +16,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/format/StringExtensions.h"
 
 namespace cantoss {
 
@@ -49,7 +48,7 @@ void MatchResultView::ShowResult() {
   const MatchPayout* pay = payout ? payout.get() : FindObjectOfType<MatchPayout>();
   _amount = won && pay != nullptr ? pay->PlayerWinnings() : 0;
   if (TextLabel* text = amountText.get()) {
-    text->SetText("+$" + StringExtensions::FormatNumberOver10K(_amount));
+    text->SetText("+" + CurrencyChangeController::MoneyString(_amount));
     if (_amount <= 0) text->color = noWinningsColor;
   }
 
@@ -61,7 +60,7 @@ void MatchResultView::ShowResult() {
     _balanceHeld = true;
   }
   _balanceSettled = false;
-  if (RectTransform* target = coinsTarget.get(); target != nullptr && !_targetPunch) {
+  if (RectTransform* target = coinsTarget.get(); target != nullptr) {
     _targetPunch = tween::PunchScale(target->transform(), Vector3(0.2f, 0.2f, 0.2f), 0.18f, 1, 1).SetAutoKill(false);
     _targetPunch.Pause();
   }
@@ -74,7 +73,6 @@ void MatchResultView::ShowResult() {
 }
 
 GameObject* MatchResultView::MakeCoin(int index) {
-  if (static_cast<size_t>(index) < _coins.size()) return _coins[static_cast<size_t>(index)].get();
   Image* model = coinModel.get();
   if (model == nullptr) return nullptr;
   GameObject& coin = GameObject::Create("Coin " + std::to_string(index + 1), model->transform().parent());
@@ -89,7 +87,6 @@ GameObject* MatchResultView::MakeCoin(int index) {
   image.preserveAspect = model->preserveAspect;
   image.raycastTarget = false;
   coin.SetActive(false);
-  _coins.emplace_back(&coin);
   return &coin;
 }
 

@@ -18,7 +18,6 @@
 // until the count-up is over, so that the payout's change does not jump the label to the
 // new total before the coins get there; enabling it again writes the stored balance.
 #include <cstdint>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -97,7 +96,6 @@ class MatchResultView : public Component {
   int _coinsLanded = 0;
   bool _balanceSettled = true;
   bool _balanceHeld = false;
-  std::vector<Ref<GameObject>> _coins;
   tween::Tween _balanceTween;
   tween::Tween _targetPunch;
 };

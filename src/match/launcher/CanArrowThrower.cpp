@@ -62,8 +62,7 @@ void CanArrowThrower::Update() {
   // Back on the can: the aim is given up for as long as the finger stays there, and the
   // arrow goes with it, so a player sees that letting go now throws nothing.
   if (distance < dragDistanceMinCull || distance == 0.0f) {
-    panel->ChangePullArrowRectY(0.0f);
-    panel->OverrideRatioValue(0.0f);
+    ClearAim();
     return;
   }
   const Vector3 direction = pull / distance;
@@ -103,10 +102,12 @@ void CanArrowThrower::CancelAim() {
   if (!_isButtonDown) return;
   _isButtonDown = false;
   _finger.reset();
-  if (ArrowWorldPanel* panel = arrowPanel.get()) {
-    panel->ChangePullArrowRectY(0.0f);
-    panel->OverrideRatioValue(0.0f);
-  }
+  ClearAim();
+}
+
+void CanArrowThrower::ClearAim() {
+  ResetRatioValue();
+  if (ArrowWorldPanel* panel = arrowPanel.get()) panel->OverrideRatioValue(0.0f);
 }
 
 void CanArrowThrower::ThrowInRandomArcDirection() {

@@ -75,6 +75,8 @@ class CanArrowThrower : public Component {
  private:
   // Turns the held can along direction (a unit vector), sets it free and flings it
   // at speed metres per second.
+  // The arrow drawn empty and the power at 0: no aim.
+  void ClearAim();
   void Launch(Vector3 direction, float speed);
   // The finger's pull since it went down, world units at screenDepth's distance; false
   // without a finger (a release from code) or when a position does not convert.

@@ -57,7 +57,8 @@ const LevelsData::Data& LevelsData::GetCurrentLevelData() const {
     return kEmpty;
   }
   const int32_t level = CurrentLevel();
-  if (level < 0 || level >= LevelsCount()) return Extensions::PickRandom(levels);
+  // CurrentLevel is never negative (a bad stored value reads as 0).
+  if (level >= LevelsCount()) return Extensions::PickRandom(levels);
   return levels[static_cast<size_t>(level)];
 }
 
@@ -68,7 +69,7 @@ namespace {
 std::string CheckLevel(const LevelsData::Data& level) {
   if (level.PrizeTypes.empty()) return "PrizeTypes: a level needs at least one prize";
   if (std::string e = check::Within("ItemSpawnCount", level.ItemSpawnCount, 1, kMaxPrizesPerLevel); !e.empty()) return e;
-  const int64_t spawned = static_cast<int64_t>(level.PrizeTypes.size()) * (level.AllowDuplicates ? level.ItemSpawnCount : 1);
+  const int64_t spawned = static_cast<int64_t>(level.PrizeTypes.size()) * level.CopiesPerPrize();
   if (spawned > kMaxPrizesPerLevel) {
     return "ItemSpawnCount: the level would spawn " + std::to_string(spawned) + " prizes, more than " +
            std::to_string(kMaxPrizesPerLevel);

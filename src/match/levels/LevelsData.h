@@ -40,6 +40,9 @@ class LevelsData : public DataAsset {
     // Placement of the unlocked prize inside its display box.
     Vector3 BoxAdjustedLocalScale = Vector3::one();
     Vector3 LocalPositionBoxAdjusted = Vector3::zero();
+
+    // Prizes spawned of each listed kind.
+    int32_t CopiesPerPrize() const { return AllowDuplicates ? ItemSpawnCount : 1; }
   };
 
   std::vector<Data> levels;

@@ -71,7 +71,7 @@ std::string CheckMatchData(const LevelsData& levels, const RewardsDatabase& rewa
     }
     // Every prize a match can put on the table is on it at the start; a side wins at most
     // all of them.
-    const int64_t copies = level.AllowDuplicates ? level.ItemSpawnCount : 1;
+    const int64_t copies = level.CopiesPerPrize();
     int64_t worth = 0;
     for (size_t k = 0; k < level.PrizeTypes.size(); ++k) {
       const RewardData* record = rewards.Find(level.PrizeTypes[k]);

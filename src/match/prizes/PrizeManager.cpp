@@ -35,8 +35,8 @@ void PrizeManager::Spawn(const LevelsData::Data& data) {
   // Loaded tables are checked against the same bound; one made in code is held to it here,
   // so no record can fill memory with prizes.
   int32_t budget = kMaxPrizesPerLevel;
+  const int32_t copies = data.CopiesPerPrize();
   for (const std::string& id : data.PrizeTypes) {
-    const int32_t copies = data.AllowDuplicates ? data.ItemSpawnCount : 1;
     for (int32_t i = 0; i < copies && budget > 0; ++i, --budget) SpawnOne(id, cameraSource);
   }
   if (!enabledPrizes.empty()) _hasSpawnedOnce = true;

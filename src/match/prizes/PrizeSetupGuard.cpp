@@ -64,7 +64,6 @@ bool PrizeSetupGuard::IsPickable(const Prize& prize) const {
 }
 
 PrizeSetupGuard::Watch& PrizeSetupGuard::WatchOf(Prize& prize) {
-  std::erase_if(_watches, [](const Watch& w) { return !w.prize; });
   for (Watch& w : _watches) {
     if (w.prize.get() == &prize) return w;
   }
@@ -93,6 +92,7 @@ void PrizeSetupGuard::Update() {
   // A copy (kept, so setup frames do not allocate): a put-back may change which prizes
   // are enabled.
   _scratch.assign(manager->enabledPrizes.begin(), manager->enabledPrizes.end());
+  std::erase_if(_watches, [](const Watch& w) { return !w.prize; });
   for (const Ref<Prize>& ref : _scratch) {
     Prize* prize = ref.get();
     if (prize == nullptr || !IsFree(*prize)) continue;
@@ -111,15 +111,13 @@ void PrizeSetupGuard::Update() {
     }
     if (!IsLost(w)) ++usable;
   }
-  if (usable == 0 && match->levelData().PrizeSlotCount > match->rewardsPopulatedCount()) {
-    Debug::Log("Setup ends with " + std::to_string(match->rewardsPopulatedCount()) + " of " +
-               std::to_string(match->levelData().PrizeSlotCount) + " slots filled: no prize left to place");
-    match->ConcludeRewardsSetup();
-  } else if (OpenSlots(*match) <= 0 && match->levelData().PrizeSlotCount > match->rewardsPopulatedCount()) {
-    Debug::Log("Setup ends with " + std::to_string(match->rewardsPopulatedCount()) + " of " +
-               std::to_string(match->levelData().PrizeSlotCount) + " slots filled: every tape holds a prize");
-    match->ConcludeRewardsSetup();
-  }
+  const int32_t slots = match->levelData().PrizeSlotCount;
+  const int32_t placed = match->rewardsPopulatedCount();
+  if (placed >= slots) return;
+  const char* why = usable == 0 ? "no prize left to place" : OpenSlots(*match) <= 0 ? "every tape holds a prize" : nullptr;
+  if (why == nullptr) return;
+  Debug::Log("Setup ends with " + std::to_string(placed) + " of " + std::to_string(slots) + " slots filled: " + why);
+  match->ConcludeRewardsSetup();
 }
 
 CANTOSS_TYPE(PrizeSetupGuard) {
