@@ -83,17 +83,6 @@ int RunHeadless(Engine& engine, const Options& o) {
   return 0;
 }
 
-// Saves the window's frame drawn last (before Present); false, said on stderr, when it fails.
-bool SaveFrame(render::Window& window, const std::string& path, int64_t frame) {
-  if (std::string e = window.SaveScreenshot(path); !e.empty()) {
-    std::fprintf(stderr, "cantoss: screenshot not saved: %s\n", e.c_str());
-    Debug::LogError("Screenshot not saved: " + e);
-    return false;
-  }
-  std::printf("cantoss: screenshot of frame %lld saved to %s\n", static_cast<long long>(frame), path.c_str());
-  return true;
-}
-
 // The bot plays the match scene: headless on the virtual clock as fast as the machine goes,
 // or in the window at the frame rate (--frames N then ends the run, --screenshot saves it).
 int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
@@ -110,7 +99,9 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
       if (Application::quitRequested() || (o.frames && ran >= *o.frames) || !window->PumpEvents()) return false;
       engine.Step();
       ++ran;
-      if (!o.screenshot.empty() && o.frames && ran == *o.frames) screenshotFailed = !SaveFrame(*window, o.screenshot, ran);
+      if (!o.screenshot.empty() && o.frames && ran == *o.frames) {
+        screenshotFailed = !render::SaveFrame(*window, o.screenshot, ran);
+      }
       window->Present();
       window->LimitFrameRate();
       return true;
@@ -149,9 +140,8 @@ int RunAutoplayMode(Engine& engine, render::Window* window, const Options& o) {
     code = 1;
   }
   if (window != nullptr && !o.screenshot.empty() && o.frames && ran < *o.frames) {
-    // The matches were over before the frame came: the picture asked for does not exist.
-    std::fprintf(stderr, "cantoss: screenshot not saved: the run ended after %d frames, before frame %d\n", ran,
-                 *o.frames);
+    // The matches were over before the frame came.
+    render::ReportFrameNotReached(ran, *o.frames);
     screenshotFailed = true;
   }
   return screenshotFailed ? 1 : code;
@@ -194,7 +184,7 @@ int RunMonkeyMode(Engine& engine, render::Window* window, const Options& o) {
     // more frame, without fingers, of the game as the run left it (stuck, too).
     if (!o.screenshot.empty()) {
       engine.Step(static_cast<float>(delta));
-      screenshotFailed = !SaveFrame(*window, o.screenshot, ++ran);
+      screenshotFailed = !render::SaveFrame(*window, o.screenshot, ++ran);
       window->Present();
     }
   }
@@ -209,21 +199,23 @@ int RunMonkeyMode(Engine& engine, render::Window* window, const Options& o) {
 }  // namespace
 
 int RunGame(const Options& o) {
+  if (o.headless && !o.screenshot.empty()) {
+    // Refused before the data folder is prepared: a wrong command line touches nothing.
+    std::fprintf(stderr, "cantoss: --screenshot needs the window; leave out --headless\n");
+    return 2;
+  }
   Application::SetHeadless(o.headless);
   if (!o.assetsDir.empty()) Application::SetAssetsPath(o.assetsDir);
   if (o.verbose) SetLogThreshold(LogLevel::Debug);
   DataFolder data;  // outlives the settings, closed below
   if (const int code = PrepareDataFolder(o, data); code != 0) return code;
   OpenStoredSettings(data);
-  // Whichever way the run ends, what the settings keep in memory gets its last try.
+  // Whichever way the run ends, what the settings keep in memory gets its last try, after
+  // the engine (declared below, so gone first) has made its last changes.
   struct CloseSettings {
     ~CloseSettings() { Settings::Close(); }
   } closeSettings;
 
-  if (o.headless && !o.screenshot.empty()) {
-    std::fprintf(stderr, "cantoss: --screenshot needs the window; leave out --headless\n");
-    return 2;
-  }
   // The window comes before the engine: cameras and the UI read the screen size when they
   // wake, and the audio device opens with the first sound. Declared first, it also closes
   // after the engine has gone.
@@ -248,7 +240,6 @@ int RunGame(const Options& o) {
   if (o.autoplay) {
     const int code = RunAutoplayMode(engine, window.get(), o);
     DisconnectPointerInput();
-    Settings::Close();
     return code;
   }
   const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
@@ -275,7 +266,6 @@ int RunGame(const Options& o) {
     window->SetBackHandler({});
   }
   DisconnectPointerInput();
-  Settings::Close();
   return code;
 }
 

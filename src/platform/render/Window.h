@@ -110,4 +110,12 @@ struct HostOptions {
 // Returns the process exit code: 0, or 1 when the screenshot could not be written.
 int RunWindowLoop(Engine& engine, Window& window, const HostOptions& options);
 
+// The screenshot of a window run, shared by every loop that drives a window: saves the frame
+// drawn last (call it before Present) and says so on stdout; false, with the reason on stderr
+// and in the log, when it cannot be written.
+bool SaveFrame(Window& window, const std::string& path, int64_t frame);
+// Says on stderr that a run ended after `ran` frames, before the frame a screenshot was
+// asked for: the picture does not exist.
+void ReportFrameNotReached(int64_t ran, int64_t wanted);
+
 }  // namespace cantoss::render

@@ -423,8 +423,12 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path, Ope
   }
   if (a.verdict != Verdict::Ok) {
     result.error = std::move(a.why);
-    std::string ignored;
-    result.readable = ReadSnapshot(path, result.readableValues, ignored);
+    // Only a start reads what the file holds; a retry keeps the values already in memory,
+    // and copying the file every second would be work thrown away.
+    if (mode == OpenMode::Start) {
+      std::string ignored;
+      result.readable = ReadSnapshot(path, result.readableValues, ignored);
+    }
     return result;
   }
   result.database = std::move(a.database);

@@ -39,7 +39,7 @@ class SettingsDatabase {
     // Set when the damaged file was replaced by a copy of its backup.
     std::string restoredFrom;
     // What could be read from a file that cannot be written (read-only file or folder,
-    // locked by another process): a snapshot of its last committed state.
+    // locked by another process): a snapshot of its last committed state. Open(Start) only.
     SettingMap readableValues;
     bool readable = false;  // readableValues holds the file's content
   };
