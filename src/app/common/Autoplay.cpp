@@ -1,7 +1,6 @@
 #include "app/common/Autoplay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -399,18 +398,12 @@ void MatchBot::Finish() {
 // The table's label once it has nothing more to count: concluded, and showing its total.
 bool TableSettled(const RewardsTable* table) {
   if (table == nullptr) return true;
-  const TextMesh* label = table->moneyDroppedOnTable.get();
   return table->ConcludedDropLock() &&
-         (label == nullptr || label->text == std::to_string(table->currentMoneyToDisplay()));
+         (!table->moneyDroppedOnTable || table->ShownTotal() == table->currentMoneyToDisplay());
 }
 
 int64_t TableShows(const RewardsTable* table) {
-  const TextMesh* label = table != nullptr ? table->moneyDroppedOnTable.get() : nullptr;
-  if (label == nullptr) return -1;
-  int64_t value = 0;
-  const char* end = label->text.data() + label->text.size();
-  const auto [at, ec] = std::from_chars(label->text.data(), end, value);
-  return ec == std::errc() && at == end && !label->text.empty() ? value : -1;
+  return table != nullptr ? table->ShownTotal().value_or(-1) : -1;
 }
 
 bool MatchBot::TablesSettled() const {

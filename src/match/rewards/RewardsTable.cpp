@@ -33,6 +33,11 @@ std::optional<int32_t> ShownNumber(const std::string& text) {
 
 }  // namespace
 
+std::optional<int32_t> RewardsTable::ShownTotal() const {
+  const TextMesh* label = moneyDroppedOnTable.get();
+  return label != nullptr ? ShownNumber(label->text) : std::nullopt;
+}
+
 void RewardsTable::Awake() {
   tween::Init();
   if (TextMesh* label = moneyDroppedOnTable.get()) {

@@ -10,6 +10,7 @@
 // A table drops once; prizes queued after the drop began are never dropped.
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -41,6 +42,9 @@ class RewardsTable : public Component {
   // Won prizes not yet dropped, in the order won.
   const std::deque<Ref<Prize>>& prizes() const { return _prizes; }
   int32_t currentMoneyToDisplay() const { return _currentMoneyToDisplay; }
+  // The whole number moneyDroppedOnTable shows (spaces around it and a sign allowed), or
+  // nullopt without a label or when it shows something else.
+  std::optional<int32_t> ShownTotal() const;
 
   void AddPrize(Prize* prize);
   // Starts the drop; nothing once a drop has started or concluded.
