@@ -209,6 +209,8 @@ class Monkey {
   int _sceneSerial = 0, _connectedSerial = -1;
   std::string _sceneName;
   Ref<CanThrowGameManager> _gm;
+  // Its outcome listeners, taken off when the run ends: the game may step on without us.
+  ListenerId _onWon = 0, _onLost = 0, _onTied = 0;
   Ref<fsm::StateMachine> _machine;
   bool _matchUnderWay = false;
   double _matchStart = 0;
@@ -279,9 +281,9 @@ void Monkey::ConnectScene() {
                   GameSeconds() - _matchStart, m != nullptr ? m->playerWealth() : 0, m != nullptr ? m->enemyWealth() : 0);
     }
   };
-  gm->onGameCompleteWon.AddListener([this, outcome] { outcome("won", _report.won); });
-  gm->onGameOverLost.AddListener([this, outcome] { outcome("lost", _report.lost); });
-  gm->onGameTied.AddListener([this, outcome] { outcome("tied", _report.tied); });
+  _onWon = gm->onGameCompleteWon.AddListener([this, outcome] { outcome("won", _report.won); });
+  _onLost = gm->onGameOverLost.AddListener([this, outcome] { outcome("lost", _report.lost); });
+  _onTied = gm->onGameTied.AddListener([this, outcome] { outcome("tied", _report.tied); });
 }
 
 bool Monkey::TapButton() {
@@ -486,6 +488,11 @@ MonkeyReport Monkey::Run() {
   _mouse.Lift();
   _second.Lift();
   _engine.sceneLoaded().RemoveListener(loads);
+  if (CanThrowGameManager* gm = _gm.get()) {
+    gm->onGameCompleteWon.RemoveListener(_onWon);
+    gm->onGameOverLost.RemoveListener(_onLost);
+    gm->onGameTied.RemoveListener(_onTied);
+  }
   _report.gameSeconds = GameSeconds() - gameStart;
   _report.realSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   return _report;

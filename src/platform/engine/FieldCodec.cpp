@@ -61,13 +61,6 @@ std::string ReadEnumValue(const json& j, std::type_index type, int64_t& out) {
   return "expected a member number or name, got " + JsonPreview(j);
 }
 
-namespace {
-bool FitsFloat(const json& v) {
-  const double d = v.get<double>();
-  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
-}
-}  // namespace
-
 std::string ReadFloats(const json& j, const char* const* names, int minCount, int maxCount, float* out, int& count) {
   count = 0;
   if (j.is_array()) {
@@ -77,7 +70,7 @@ std::string ReadFloats(const json& j, const char* const* names, int minCount, in
     }
     for (const auto& v : j) {
       if (!v.is_number()) return "expected numbers, got " + JsonPreview(j);
-      if (!FitsFloat(v)) return "number out of range: " + JsonPreview(v);
+      if (!FitsFloatingPoint<float>(v.get<double>())) return "number out of range: " + JsonPreview(v);
       out[count++] = v.get<float>();
     }
     return {};
@@ -90,7 +83,7 @@ std::string ReadFloats(const json& j, const char* const* names, int minCount, in
         break;
       }
       if (!it->is_number()) return std::string("\"") + names[i] + "\" must be a number";
-      if (!FitsFloat(*it)) return std::string("\"") + names[i] + "\": number out of range: " + JsonPreview(*it);
+      if (!FitsFloatingPoint<float>(it->get<double>())) return std::string("\"") + names[i] + "\": number out of range: " + JsonPreview(*it);
       out[count++] = it->get<float>();
     }
     if (static_cast<int>(j.size()) != count) return "unexpected member in " + JsonPreview(j);

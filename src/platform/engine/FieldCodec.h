@@ -143,14 +143,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   }
 };
 
+// Whether a number read from a file fits the floating-point type T: beyond its range the
+// value would read as infinity, which nothing can use.
+template <class T>
+bool FitsFloatingPoint(double d) {
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string Read(const nlohmann::json& j, T& v, LoadContext&) {
     if (!j.is_number()) return "expected a number, got " + JsonPreview(j);
     const double d = j.get<double>();
-    // Beyond the type's range the value would read as infinity, which nothing can use.
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-      return "number out of range: " + JsonPreview(j);
+    if (!FitsFloatingPoint<T>(d)) return "number out of range: " + JsonPreview(j);
     v = static_cast<T>(d);
     return {};
   }

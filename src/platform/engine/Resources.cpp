@@ -240,9 +240,6 @@ DataAsset* Resources::LoadAsset(std::string_view path, const TypeInfo* expected,
   if (fe.empty()) {
     if (std::string v = type->RunChecks(static_cast<Object*>(asset), CheckScope{}); !v.empty()) fe = std::string(path) + ": " + v;
   }
-  if (fe.empty()) {
-    if (std::string v = asset->Validate(); !v.empty()) fe = std::string(path) + ": " + v;
-  }
   std::erase(cache.loading, std::string(path));
   if (!fe.empty()) return report(fe);
   cache.objects[std::string(path)] = std::move(made);

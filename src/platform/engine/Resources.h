@@ -29,9 +29,6 @@ class DataAsset : public Object {
  public:
   // The path it was loaded from, relative to the assets folder ("" when made in code).
   const std::string& assetPath() const { return _assetPath; }
-  // Checked once every field is read: an error text fails the load (naming the file), so
-  // nothing reads an asset whose parts do not fit together.
-  virtual std::string Validate() const { return {}; }
 
  private:
   friend class ResourceCache;
