@@ -56,12 +56,11 @@ float MinScreenSize::GrowthFor(const Camera& camera) {
   return shown > 0.0f ? std::clamp(wanted / shown, 1.0f, most) : most;
 }
 
-void MinScreenSize::Apply() {
+void MinScreenSize::Apply(const Camera* camera) {
   Transform& t = transform();
   // Someone else set the scale since we last did (a tween, the template): that scale is what
   // the growth multiplies from now on.
   if (t.localScale() != _written) _external = t.localScale();
-  const Camera* camera = Camera::main();
   const float growth = camera != nullptr ? GrowthFor(*camera) : 1.0f;
   _growth = growth;
   _written = _external * growth;

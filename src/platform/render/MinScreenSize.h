@@ -12,6 +12,7 @@
 // from the scale the object had when first enabled and multiplies whatever scale others
 // set later, so a punch of a money label still shows as a punch.
 #include "platform/engine/Component.h"
+#include "platform/render/Camera.h"
 #include "platform/math/Math.h"
 
 namespace cantoss {
@@ -35,7 +36,9 @@ class MinScreenSize : public Component {
   // The factor applied to the authored scale last frame (1: none).
   float growth() const { return _growth; }
   // Scales the object for the main camera as it stands now.
-  void Apply();
+  void Apply() { Apply(Camera::main()); }
+  // The same for a camera the caller looked up (the render system, once for every label).
+  void Apply(const Camera* camera);
 
   void OnEnable() override;
   void OnDisable() override;

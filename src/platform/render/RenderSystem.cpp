@@ -121,8 +121,11 @@ void RenderSystem::OnRender() {
   world.EndFrame();
   // After the camera system has placed the main camera for this frame, before drawing;
   // headless too, so that a run's transforms do not depend on the window.
-  for (MinScreenSize* keeper : _minScreenSizes) {
-    if (keeper->isActiveAndEnabled()) keeper->Apply();
+  if (!_minScreenSizes.empty()) {
+    const Camera* camera = Camera::main();
+    for (MinScreenSize* keeper : _minScreenSizes) {
+      if (keeper->isActiveAndEnabled()) keeper->Apply(camera);
+    }
   }
   Window* window = Window::Current();
   if (window == nullptr) return;
