@@ -117,8 +117,7 @@ class TempFile {
   // Like Commit, but under the first name(n), n = 1..maxNames, that nothing holds yet.
   template <class NameOf>
   SaveError CommitUnderFreeName(NameOf name, int maxNames, std::string& used) {
-    if (::fsync(_fd.get()) != 0) return Failure(_name, "cannot flush to disk", errno);
-    if (const int err = _fd.Close()) return Failure(_name, "cannot close", err);
+    if (SaveError error = FlushAndClose(FlushToDisk::Yes)) return error;
     for (int n = 1; n <= maxNames; ++n) {
       const std::string candidate = name(n);
       if (::link(_name.c_str(), candidate.c_str()) == 0) {
@@ -132,11 +131,17 @@ class TempFile {
   }
 
   SaveError Commit(FlushToDisk flush = FlushToDisk::Yes) {
-    if (flush == FlushToDisk::Yes && ::fsync(_fd.get()) != 0) return Failure(_name, "cannot flush to disk", errno);
-    if (const int err = _fd.Close()) return Failure(_name, "cannot close", err);
+    if (SaveError error = FlushAndClose(flush)) return error;
     if (::rename(_name.c_str(), _target.c_str()) != 0) return Failure(_target, "cannot replace", errno);
     _name.clear();
     if (flush == FlushToDisk::Yes) FlushFolder();
+    return {};
+  }
+
+  // The bytes on disk (when asked) and the file closed: a close can report a failed write.
+  SaveError FlushAndClose(FlushToDisk flush) {
+    if (flush == FlushToDisk::Yes && ::fsync(_fd.get()) != 0) return Failure(_name, "cannot flush to disk", errno);
+    if (const int err = _fd.Close()) return Failure(_name, "cannot close", err);
     return {};
   }
 

@@ -111,8 +111,7 @@ bool TryWrite(Store& s, bool reopenNow) {
     s.problem = "cannot save to '" + s.path + "': " + s.database->lastError();
     return false;
   }
-  const size_t count = s.unsaved.keys.size() + (s.unsaved.clearedFirst ? 1 : 0);
-  Debug::Log("Settings: saving to '" + s.path + "' again; the " + std::to_string(count) +
+  Debug::Log("Settings: saving to '" + s.path + "' again; the " + std::to_string(s.unsaved.count()) +
              " changes kept in memory are in the file now");
   s.unsaved = {};
   s.memory.clear();
@@ -261,7 +260,7 @@ void Settings::Close() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   if (s.inMemory && !s.readOnly && !s.path.empty() && !s.unsaved.empty() && !TryWrite(s, true)) {
-    Debug::LogError("Settings: " + std::to_string(s.unsaved.keys.size()) + " changes could not be saved to '" +
+    Debug::LogError("Settings: " + std::to_string(s.unsaved.count()) + " changes could not be saved to '" +
                     s.path + "' and are lost: " + s.problem);
   }
   Reset(s);
@@ -295,7 +294,7 @@ std::string Settings::OpenReport() {
 size_t Settings::UnsavedChangeCount() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  return s.unsaved.keys.size() + (s.unsaved.clearedFirst ? 1 : 0);
+  return s.unsaved.count();
 }
 
 void Settings::SetInt(std::string_view key, int32_t value) { Put(key, value); }

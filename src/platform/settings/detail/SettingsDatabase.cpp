@@ -401,22 +401,15 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path, Ope
     }
     std::error_code ec;
     std::string copyError;
-    if (std::filesystem::exists(backup, ec)) {
-      if (CopyWhole(backup, path, copyError)) {
-        a = attempt();
-        if (a.verdict == Verdict::Ok) {
-          result.restoredFrom = backup;
-        } else {
-          // The backup is no better: drop its copy (the backup itself stays) and start fresh.
-          Debug::LogError("Settings: the backup '" + backup + "' cannot be used either (" + a.why + ")");
-          for (const char* suffix : {"", "-wal", "-journal"}) std::filesystem::remove(path + suffix, ec);
-          a = attempt();
-        }
-      } else {
-        Debug::LogError("Settings: " + copyError);
-        a = attempt();
-      }
-    } else {
+    const bool restored = std::filesystem::exists(backup, ec) && CopyWhole(backup, path, copyError);
+    if (!copyError.empty()) Debug::LogError("Settings: " + copyError);
+    a = attempt();
+    if (restored && a.verdict == Verdict::Ok) {
+      result.restoredFrom = backup;
+    } else if (restored) {
+      // The backup is no better: drop its copy (the backup itself stays) and start fresh.
+      Debug::LogError("Settings: the backup '" + backup + "' cannot be used either (" + a.why + ")");
+      for (const char* suffix : {"", "-wal", "-journal"}) std::filesystem::remove(path + suffix, ec);
       a = attempt();
     }
     if (a.verdict == Verdict::Damaged) a.why = "cannot start a fresh '" + path + "': " + a.why;

@@ -26,6 +26,8 @@ struct SettingChanges {
   bool clearedFirst = false;
   std::map<std::string, std::optional<SettingValue>, std::less<>> keys;
   bool empty() const { return !clearedFirst && keys.empty(); }
+  // Changes to write: each key, and a clearing of everything counts as one.
+  size_t count() const { return keys.size() + (clearedFirst ? 1 : 0); }
 };
 
 class SettingsDatabase {
