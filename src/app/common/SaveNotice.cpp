@@ -66,11 +66,9 @@ std::string SaveNotice::Compose() {
     }
   }
   _warning = false;
-  const std::string report = Settings::OpenReport();
-  if (!report.empty() && std::chrono::steady_clock::now() - _started < std::chrono::duration<double>(kReportSeconds)) {
-    return report;
-  }
-  return {};
+  // The report's time is up first: after that a frame asks the settings for nothing more.
+  if (std::chrono::steady_clock::now() - _started >= std::chrono::duration<double>(kReportSeconds)) return {};
+  return Settings::OpenReport();
 }
 
 void SaveNotice::OnFrameEnd() {
@@ -104,26 +102,29 @@ void SaveNotice::OnRender() {
   }
   const float width = static_cast<float>(Screen::width());
   const float height = static_cast<float>(Screen::height());
-  // Readable on a phone held upright, yet small: a fiftieth of the screen's height per line.
-  const float scale = std::max(height / 50.0f, 13.0f) / _font->pixelHeight();
-  const float pad = _font->pixelHeight() * scale * 0.5f;
-  const std::string wrapped = Wrap(*_font, _text, (width - 2 * pad) / scale);
-  const render::Font::Layout layout = _font->LayOut(wrapped, scale, render::TextAlign::Left);
-  const float textHeight = static_cast<float>(layout.lines) * _font->lineHeight() * scale;
-  const float bannerHeight = textHeight + 2 * pad;
+  // Laid out again only when the text or the screen changes, not every frame it shows.
+  if (_text != _laidOut.text || width != _laidOut.width || height != _laidOut.height) {
+    // Readable on a phone held upright, yet small: a fiftieth of the screen's height per line.
+    const float scale = std::max(height / 50.0f, 13.0f) / _font->pixelHeight();
+    const float pad = _font->pixelHeight() * scale * 0.5f;
+    const std::string wrapped = Wrap(*_font, _text, (width - 2 * pad) / scale);
+    const render::Font::Layout layout = _font->LayOut(wrapped, scale, render::TextAlign::Left);
+    const float textHeight = static_cast<float>(layout.lines) * _font->lineHeight() * scale;
+    const float baseline = height - pad - _font->ascent() * scale;
+    _laidOut = {_text, width, height, textHeight + 2 * pad, layout.glyphs};
+    for (render::GlyphQuad& g : _laidOut.glyphs) {
+      g.screen.x += pad;
+      g.screen.y += baseline;
+    }
+  }
+  const float bannerHeight = _laidOut.bannerHeight;
 
   render::Canvas2D& canvas = render::Canvas2D::Get();
   const int layer = canvas.layer();
   canvas.SetLayer(kLayer);
   const Color background = _warning ? Color(0.62f, 0.08f, 0.08f, 0.94f) : Color(0.55f, 0.38f, 0.02f, 0.94f);
   canvas.DrawRect(Rect(0, height - bannerHeight, width, bannerHeight), background);
-  const float baseline = height - pad - _font->ascent() * scale;
-  std::vector<render::GlyphQuad> glyphs = layout.glyphs;
-  for (render::GlyphQuad& g : glyphs) {
-    g.screen.x += pad;
-    g.screen.y += baseline;
-  }
-  canvas.DrawGlyphs(glyphs, _font->atlas(), Color::white());
+  canvas.DrawGlyphs(_laidOut.glyphs, _font->atlas(), Color::white());
   canvas.SetLayer(layer);
 }
 

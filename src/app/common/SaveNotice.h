@@ -11,12 +11,13 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Font.h"
 
-namespace cantoss::render {
-class Font;
-}
+
 
 namespace cantoss::app {
 
@@ -46,6 +47,13 @@ class SaveNotice : public EngineSystem {
   std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point _nextRetry{};
   std::shared_ptr<render::Font> _font;
+  // The banner as last laid out: for this text on a screen of this size.
+  struct LaidOut {
+    std::string text;
+    float width = 0, height = 0;
+    float bannerHeight = 0;
+    std::vector<render::GlyphQuad> glyphs;  // placed on the screen
+  } _laidOut;
   bool _fontMissing = false;
 };
 
