@@ -42,10 +42,15 @@ class Template : public Object {
   ~Template() override;
   const std::string& path() const { return _path; }
   const nlohmann::json& root() const { return *_root; }
+  // The field checks of what it builds passed once: a template never changes, so later
+  // copies (prizes, pooled objects spawned during play) skip them.
+  bool checksPassed() const { return _checksPassed; }
+  void MarkChecksPassed() const { _checksPassed = true; }
 
  private:
   std::string _path;
   std::shared_ptr<const nlohmann::json> _root;
+  mutable bool _checksPassed = false;
 };
 
 namespace Resources {

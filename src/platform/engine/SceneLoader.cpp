@@ -31,9 +31,9 @@ constexpr int kMaxTemplateDepth = 16;
 
 }  // namespace
 
-std::string SceneBuilder::Finish() {
+std::string SceneBuilder::Finish(bool runChecks) {
   if (std::string e = _ctx.RunDeferred(); !e.empty()) return e;
-  return RunChecks();
+  return runChecks ? RunChecks() : std::string();
 }
 
 std::string SceneBuilder::RunChecks() {
@@ -361,12 +361,13 @@ GameObject* InstantiateAt(const Template& source, Transform* parent, bool worldP
   SceneBuilder builder(engine, scene, ctx);
   GameObject* go = nullptr;
   std::string e = builder.BuildObject(source.root(), nullptr, go);
-  if (e.empty()) e = builder.Finish();
+  if (e.empty()) e = builder.Finish(!source.checksPassed());
   if (!e.empty()) {
     builder.Abort();
     Debug::LogError(e);
     return nullptr;
   }
+  source.MarkChecksPassed();
   // Placed before it wakes, so Awake sees where it is.
   if (parent != nullptr) go->transform().SetParent(parent, worldPositionStays);
   if (position != nullptr) go->transform().SetPosition(*position);
@@ -384,7 +385,8 @@ std::string Resources::CheckTemplate(const Template& source, const std::function
   SceneBuilder builder(*engine, engine->activeScene(), ctx);
   GameObject* go = nullptr;
   std::string e = builder.BuildObject(source.root(), nullptr, go);
-  if (e.empty()) e = builder.Finish();
+  if (e.empty()) e = builder.Finish(!source.checksPassed());
+  if (e.empty()) source.MarkChecksPassed();
   if (e.empty() && inspect) e = inspect(*go);
   // Never woken, so taking the copy away again leaves no trace.
   builder.Abort();

@@ -24,8 +24,9 @@ class SceneBuilder {
   // Every object of a scene file: {"objects": [...]}.
   std::string BuildScene(const nlohmann::json& root);
   // Settles the references of the file, then runs the field checks of every component
-  // built (those of templates included, after the overrides of their instances).
-  std::string Finish();
+  // built (those of templates included, after the overrides of their instances) unless
+  // told they passed before.
+  std::string Finish(bool runChecks = true);
   void Commit();
   void Abort();
   const std::vector<GameObject*>& roots() const { return _roots; }
