@@ -746,6 +746,21 @@ TEST_F(SettingsTest, AReadOnlyStoreReadsThroughAnotherProcesssLockAndNeverWrites
   EXPECT_EQ(Settings::GetInt("Money"), 7490);
 }
 
+// Found by fuzzing: our table, but its rows out of key order (a check of the pages alone
+// passes it). Used as it is, a lookup found an old row where a write had stored a new one;
+// it is damage, set aside like any other.
+TEST_F(SettingsTest, AFileWithRowsOutOfKeyOrderIsSetAsideAndAValueSetReadsBack) {
+  const std::string bytes = ReadFile(CANTOSS_FIXTURE_DIR "/settings/rows-out-of-order.db");
+  ASSERT_FALSE(bytes.empty());
+  WriteFile(DbPath(), bytes);
+  EXPECT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_TRUE(ReadFile(DbPath() + ".bad") == bytes) << "the damaged file must be kept as it was";
+  EXPECT_TRUE(log.Contains("is damaged"));
+  Settings::SetInt("Money", 1234);
+  EXPECT_EQ(Settings::GetInt("Money"), 1234);
+  Settings::Close();
+}
+
 }  // namespace
 }  // namespace cantoss
 

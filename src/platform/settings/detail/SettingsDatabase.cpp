@@ -347,7 +347,9 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::string& path, Ope
     // in memory instead of a -shm file (see below).
     if (int rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK) return failedWith(rc);
     std::string check;
-    if (int rc = Exec(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failedWith(rc);
+    // integrity_check, not quick_check: only the full check finds rows out of key order, on
+    // which a lookup misses what a write stored.
+    if (int rc = Exec(db, "PRAGMA integrity_check(1)", &check); rc != SQLITE_OK) return failedWith(rc);
     if (check != "ok") return failed(Verdict::Damaged, "integrity check: " + check);
     // Writes only to a file that has no settings table yet. A sound SQLite file whose
     // "settings" is not our table belongs to someone else.
