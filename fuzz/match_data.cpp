@@ -17,9 +17,9 @@
 #include <string>
 
 #include "match/levels/LevelsData.h"
-#include "match/levels/MatchDataCheck.h"
+#include "match/prizes/MatchDataCheck.h"
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -7,8 +7,11 @@
 #include "match/hud/GameplayHud.h"
 #include "match/hud/WindowCanThrowGameplay.h"
 #include "match/launcher/CanArrowThrower.h"
+#include "match/prizes/MatchDataCheck.h"
 #include "match/prizes/Prize.h"
+#include "match/prizes/PrizeDragPlane.h"
 #include "match/prizes/PrizeManager.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/rewards/RewardsTable.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/TapeBump.h"
@@ -98,9 +101,16 @@ void CanThrowGameManager::Start() {
   // Throws (std::out_of_range) when the scene has no window manager or no window: the
   // engine logs it, and the match runs without a HUD.
   _gameplayWindow = WindowManager::GetWindow<WindowCanThrowGameplay>();
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) {
+    window->onRetryThrow.AddListener(this, &CanThrowGameManager::RetryPlayerThrow);
+  }
 }
 
 void CanThrowGameManager::OnDestroy() {
+  // The window may outlive this match (the next one listens anew).
+  if (WindowCanThrowGameplay* window = _gameplayWindow.get()) {
+    window->onRetryThrow.RemoveListener(this, &CanThrowGameManager::RetryPlayerThrow);
+  }
   if (script::EventDispatchManager::IsExitingApplication()) return;
   script::EventDispatchManager::Unsubscribe(characterReachMarkerEvent, this, &CanThrowGameManager::OnCharacterReachMarker);
 }
@@ -383,12 +393,44 @@ void CanThrowGameManager::DisplayBothHuds() {
 namespace {
 
 // Tuning a match cannot be finished with: no throws, waits without end. (The tapes and the
-// level table are held against the prizes by the prize manager's check.)
+// level table are held against the prizes by the check below.)
 std::string CheckMatchTuning(const CanThrowGameManager& m) {
   return check::First({check::Within("maxThrowCount", m.maxThrowCount, 1, 1000),
                        check::Within("timeUntilEnemyThrow", m.timeUntilEnemyThrow, 0, 3600),
                        check::Within("reviveWaitTime", m.reviveWaitTime, 0, 3600)});
 }
+
+// In a match scene, the level table, the rewards database and the tapes are held against
+// each other when the scene loads. The check sits on the prize manager, which spawns from
+// all three, so that its errors name it; it is added from here because the tapes and the
+// level table are this controller's, a folder above the prizes.
+std::string CheckMatchPrizes(const PrizeManager& manager, const CheckScope& scope) {
+  const CanThrowGameManager* match = scope.Find<CanThrowGameManager>();
+  // Outside a match there is nothing to hold the prizes against.
+  if (match == nullptr) return {};
+  if (match->tapes.empty()) return "the match's CanThrowGameManager has no tapes: a match needs at least one";
+  const LevelsData* levels = match->levelsData.get();
+  if (levels == nullptr) return "the match's CanThrowGameManager has no levelsData: a match needs the level table";
+  const RewardsDatabase* rewards = manager.rewardsDatabase.get();
+  if (rewards == nullptr) return "rewardsDatabase: a match spawns its prizes from a rewards database";
+  return CheckMatchData(*levels, *rewards, static_cast<int32_t>(match->tapes.size()));
+}
+
+[[maybe_unused]] const bool kMatchPrizesCheck = [] {
+  TypeRegistry::Get().AddCheck(typeid(PrizeManager), [](const void* obj, const CheckScope& scope) {
+    return CheckMatchPrizes(*FromVoid<PrizeManager>(const_cast<void*>(obj)), scope);
+  });
+  return true;
+}();
+
+// The prizes drag along this controller's plane over the table; they ask through the
+// source they are given, since they cannot include the controller.
+touch::TouchPlane* MatchDragPlane() {
+  const CanThrowGameManager* match = CanThrowGameManager::Instance();
+  return match != nullptr ? match->OverTablePlane.get() : nullptr;
+}
+
+[[maybe_unused]] const bool kDragPlaneSource = (SetPrizeDragPlaneSource(&MatchDragPlane), true);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "match/hud/WindowCanThrowGameplay.h"
 
-#include "match/controller/CanThrowGameManager.h"
 #include "match/hud/GameplayHud.h"
 #include "match/hud/SpeedMagnitudeDisplay.h"
 #include "platform/engine/FieldCodec.h"
@@ -27,12 +26,10 @@ tween::Tween FadeGroup(CanvasGroup* group, float alpha, float seconds) {
 
 void WindowCanThrowGameplay::Awake() {
   tween::Init();
-  if (Button* retry = retryThrowButton.get()) retry->onClick.AddListener(&WindowCanThrowGameplay::OnRetryPressed);
+  if (Button* retry = retryThrowButton.get()) retry->onClick.AddListener(this, &WindowCanThrowGameplay::OnRetryPressed);
 }
 
-void WindowCanThrowGameplay::OnRetryPressed() {
-  if (CanThrowGameManager* game = CanThrowGameManager::Instance()) game->RetryPlayerThrow();
-}
+void WindowCanThrowGameplay::OnRetryPressed() { onRetryThrow.Invoke(); }
 
 void WindowCanThrowGameplay::Open() {
   WindowBase::Open();

@@ -12,6 +12,7 @@
 // opacity the group has when it begins, so a cross-fade that replaces another (killed
 // where it stands) goes on smoothly from there. Fades run in the tween phase of the frame
 // after the call.
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/Tween.h"
 #include "ui/windows/WindowBase.h"
@@ -27,12 +28,15 @@ class WindowCanThrowGameplay : public WindowBase {
   Ref<SpeedMagnitudeDisplay> speedMagnitudeDisplay;
   Ref<GameplayHud> PlayerGameHud;
   Ref<GameplayHud> EnemyGameHud;
-  // Its click asks the match controller to retry the player's throw (only acted on during
-  // the player's turn). Shown only during the player's turn: hidden when the window opens,
-  // then shown and hidden by the controller (SetRetryButtonShown).
+  // Its click raises onRetryThrow. Shown only during the player's turn: hidden when the
+  // window opens, then shown and hidden by the controller (SetRetryButtonShown).
   Ref<Button> retryThrowButton;
   // Seconds of every HUD fade.
   float transparencyTweenDuration = 0.25f;
+  // The retry button was clicked: the match controller listens and retries the player's
+  // throw (only acted on during the player's turn). An event, since the controller drives
+  // this window and the window cannot know it.
+  Event<> onRetryThrow;
 
   // The plain opening, then both HUDs back to money 0 and no lit cans, then both HUDs at
   // opacity 0 at once: the window opens with its HUDs invisible, and the retry button hidden.
@@ -51,7 +55,7 @@ class WindowCanThrowGameplay : public WindowBase {
 
  private:
   void CrossFade(GameplayHud* shown, GameplayHud* other, float otherAlpha);
-  static void OnRetryPressed();
+  void OnRetryPressed();
 
   // The cross-fade running, if any (an inactive handle otherwise).
   tween::Sequence _activeFadeSequence;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <map>
 
-#include "match/levels/MatchDataCheck.h"
+#include "match/levels/TemplateRefCheck.h"
 #include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"

@@ -22,6 +22,10 @@ class VariableValue;
 // damaged settings file must not stop every start.
 int32_t LevelNumberFromStored(std::string_view name, const script::VariableValue& stored, bool roundHalfEven);
 
+// Prizes one level may spawn in all: far beyond what a table's box holds, but a typing
+// slip (100000) is refused before it fills memory.
+inline constexpr int32_t kMaxPrizesPerLevel = 1000;
+
 class LevelsData : public DataAsset {
  public:
   // One level.

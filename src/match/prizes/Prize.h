@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/math/Math.h"

@@ -1,13 +1,16 @@
 #include "match/prizes/PrizeDragPlane.h"
 
-#include "match/controller/CanThrowGameManager.h"
-#include "platform/touch/TouchPlane.h"
-
 namespace cantoss {
 
-touch::TouchPlane* PrizeDragPlane() {
-  const CanThrowGameManager* match = CanThrowGameManager::Instance();
-  return match != nullptr ? match->OverTablePlane.get() : nullptr;
-}
+namespace {
+
+// Constant-initialised, so a source set while the libraries load is never overwritten.
+PrizeDragPlaneSource gSource = nullptr;
+
+}  // namespace
+
+void SetPrizeDragPlaneSource(PrizeDragPlaneSource source) { gSource = source; }
+
+touch::TouchPlane* PrizeDragPlane() { return gSource != nullptr ? gSource() : nullptr; }
 
 }  // namespace cantoss

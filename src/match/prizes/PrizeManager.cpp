@@ -1,10 +1,8 @@
 #include "match/prizes/PrizeManager.h"
 
-#include "match/controller/CanThrowGameManager.h"
-#include "match/levels/MatchDataCheck.h"
 #include "match/prizes/LookAtConstraint.h"
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
@@ -82,30 +80,19 @@ void PrizeManager::ShrinkAndDestroyUncollected() {
 
 namespace {
 
-// In a match scene, the level table, the rewards database and the tapes are held against
-// each other here, when the scene loads: the manager is what spawns from all three.
-std::string CheckMatchPrizes(const PrizeManager& manager, const CheckScope& scope) {
+// Held against the level table and the tapes too, by the match controller's check on this
+// type: those are the controller's, above this folder.
+std::string CheckSpawnArea(const PrizeManager& manager) {
   const Vector3& area = manager.spawnArea;
-  if (std::string e = check::First({check::AtLeast("spawnArea.x", area.x, 0), check::AtLeast("spawnArea.y", area.y, 0),
-                                    check::AtLeast("spawnArea.z", area.z, 0)});
-      !e.empty())
-    return e;
-  const CanThrowGameManager* match = scope.Find<CanThrowGameManager>();
-  // Outside a match there is nothing to hold the prizes against.
-  if (match == nullptr) return {};
-  if (match->tapes.empty()) return "the match's CanThrowGameManager has no tapes: a match needs at least one";
-  const LevelsData* levels = match->levelsData.get();
-  if (levels == nullptr) return "the match's CanThrowGameManager has no levelsData: a match needs the level table";
-  const RewardsDatabase* rewards = manager.rewardsDatabase.get();
-  if (rewards == nullptr) return "rewardsDatabase: a match spawns its prizes from a rewards database";
-  return CheckMatchData(*levels, *rewards, static_cast<int32_t>(match->tapes.size()));
+  return check::First({check::AtLeast("spawnArea.x", area.x, 0), check::AtLeast("spawnArea.y", area.y, 0),
+                       check::AtLeast("spawnArea.z", area.z, 0)});
 }
 
 }  // namespace
 
 CANTOSS_TYPE(PrizeManager) {
   t.Base<Component>();
-  t.Check(&CheckMatchPrizes);
+  t.Check(&CheckSpawnArea);
   t.Field("rewardsDatabase", &PrizeManager::rewardsDatabase);
   t.Field("spawnArea", &PrizeManager::spawnArea);
   t.Method("ShrinkAndDestroyUncollected", &PrizeManager::ShrinkAndDestroyUncollected);

@@ -26,7 +26,7 @@
 #include "match/levels/LevelsData.h"
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeManager.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/rewards/RewardsTable.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/TapeBump.h"

@@ -7,10 +7,10 @@
 
 #include "match/levels/LevelsData.h"
 #include "match/prizes/LookAtConstraint.h"
+#include "match/prizes/MatchDataCheck.h"
 #include "match/prizes/Prize.h"
-#include "match/levels/MatchDataCheck.h"
 #include "match/prizes/PrizeManager.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/slots/PrizeSlot.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"

@@ -11,7 +11,7 @@
 #include "match/prizes/LookAtConstraint.h"
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeManager.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/TapeBump.h"
 #include "platform/camera/CameraRig.h"

@@ -7,7 +7,7 @@
 
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeReviveSpot.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/physics3d/Rigidbody.h"

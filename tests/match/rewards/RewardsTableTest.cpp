@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/rewards/RewardsTable.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"

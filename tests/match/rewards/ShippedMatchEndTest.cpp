@@ -9,9 +9,9 @@
 
 #include "economy/currency/CurrencyController.h"
 #include "match/controller/CanThrowGameManager.h"
-#include "match/hud/MatchResultView.h"
+#include "match/controller/MatchResultView.h"
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/rewards/RewardsTable.h"
 #include "match/unlock/UnlockBoxCutscene.h"
 #include "platform/ui/RectTransform.h"

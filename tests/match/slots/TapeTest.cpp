@@ -9,7 +9,7 @@
 #include "match/can/CanEntrySlower.h"
 #include "match/can/Throwable.h"
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/rewards/RewardsTable.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/SlotVolume.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/unlock/UnlockBoxCutscene.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Resources.h"

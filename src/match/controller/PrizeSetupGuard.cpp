@@ -1,4 +1,4 @@
-#include "match/prizes/PrizeSetupGuard.h"
+#include "match/controller/PrizeSetupGuard.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 
-#include "match/levels/MatchDataCheck.h"
+#include "match/levels/TemplateRefCheck.h"
 #include "match/prizes/Prize.h"
 #include "platform/engine/FieldCheck.h"
 #include "platform/engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "match/hud/MatchResultView.h"
+#include "match/controller/MatchResultView.h"
 
 #include <algorithm>
 #include <cmath>

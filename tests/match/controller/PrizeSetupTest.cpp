@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "match/controller/CanThrowGameManager.h"
+#include "match/controller/PrizeSetupGuard.h"
 #include "match/levels/LevelsData.h"
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeManager.h"
-#include "match/prizes/PrizeSetupGuard.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/TapeBump.h"
 #include "platform/camera/CameraRig.h"

@@ -6,30 +6,17 @@
 // database, its slots must not outnumber the scene's tapes, and the prizes a match can put
 // on the table must not be worth more than the 32-bit wealth counters hold.
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
+
+#include "match/levels/LevelsData.h"
 
 namespace cantoss {
 
-class GameObject;
-class LevelsData;
 class RewardsDatabase;
-struct TemplateRef;
-
-// Prizes one level may spawn in all: far beyond what a table's box holds, but a typing
-// slip (100000) is refused before it fills memory.
-inline constexpr int32_t kMaxPrizesPerLevel = 1000;
 
 // "" when the level table, the database and tapeCount tapes make a match that can be
 // finished; else the first fault, naming the file and the field
 // ("data/levels.json: levels: [2]: PrizeTypes: [1]: no prize \"dukc\" in data/rewards.json").
 std::string CheckMatchData(const LevelsData& levels, const RewardsDatabase& rewards, int32_t tapeCount);
-
-// A template reference that data spawns from later: it must name a template that loads and
-// builds ("field: ..." otherwise). An empty name is an error when required, else fine.
-// inspect, when given, looks at the built root (Resources::CheckTemplate).
-std::string CheckTemplateRef(std::string_view field, const TemplateRef& ref, bool required,
-                             const std::function<std::string(GameObject&)>& inspect = {});
 
 }  // namespace cantoss

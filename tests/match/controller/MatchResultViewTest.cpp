@@ -10,7 +10,7 @@
 #include "economy/currency/CurrencyController.h"
 #include "match/controller/CanThrowGameManager.h"
 #include "match/controller/MatchPayout.h"
-#include "match/hud/MatchResultView.h"
+#include "match/controller/MatchResultView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"

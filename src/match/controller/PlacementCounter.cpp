@@ -1,4 +1,4 @@
-#include "match/slots/PlacementCounter.h"
+#include "match/controller/PlacementCounter.h"
 
 #include "match/controller/CanThrowGameManager.h"
 #include "platform/engine/FieldCodec.h"

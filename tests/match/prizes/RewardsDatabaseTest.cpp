@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics3d/Rigidbody.h"
 #include "platform/render/Material.h"

@@ -1,14 +1,12 @@
-#include "match/levels/MatchDataCheck.h"
+#include "match/prizes/MatchDataCheck.h"
 
 #include <limits>
 
 #include "match/can/Throwable.h"
-#include "match/levels/LevelsData.h"
 #include "match/prizes/Prize.h"
-#include "match/rewards/RewardsDatabase.h"
+#include "match/prizes/RewardsDatabase.h"
 #include "platform/engine/FieldCheck.h"
 #include "platform/engine/FieldCodec.h"
-#include "platform/engine/Resources.h"
 #include "platform/physics3d/CapsuleCollider.h"
 #include "platform/physics3d/CylinderCollider.h"
 #include "platform/physics3d/Rigidbody.h"
@@ -85,17 +83,6 @@ std::string CheckMatchData(const LevelsData& levels, const RewardsDatabase& rewa
       }
     }
   }
-  return {};
-}
-
-std::string CheckTemplateRef(std::string_view field, const TemplateRef& ref, bool required,
-                             const std::function<std::string(GameObject&)>& inspect) {
-  const std::string at = std::string(field) + ": ";
-  if (!ref.HasTemplate()) return required ? at + "names no template" : std::string();
-  std::string error;
-  const Template* source = Resources::LoadTemplate(ref.templateName, &error);
-  if (source == nullptr) return at + error;
-  if (std::string e = Resources::CheckTemplate(*source, inspect); !e.empty()) return at + e;
   return {};
 }
 
