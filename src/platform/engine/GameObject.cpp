@@ -23,6 +23,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, c
   ref._hooks = hooks;
   ref._typeInfo = type;
   _components.push_back(std::move(c));
+  ForgetLookups();
   Engine::Current().RegisterComponent(ref);
 }
 

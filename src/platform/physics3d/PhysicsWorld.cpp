@@ -105,6 +105,7 @@ void WorldImpl::AddCollider(Collider& c) {
   slot->dirty = true;
   c._slot = slot.get();
   colliders.push_back(std::move(slot));
+  movedTransforms.Follow(c.transform());
   structureDirty = true;
 }
 
@@ -134,6 +135,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   slot->tag.body = slot.get();
   slot->dirty = true;
   rb._slot = slot.get();
+  movedTransforms.Follow(rb.transform());
   rb._position = rb.transform().position();
   rb._rotation = rb.transform().rotation();
   bodies.push_back(std::move(slot));
