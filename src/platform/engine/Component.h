@@ -122,10 +122,13 @@ class Component : public Object {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroyCalled = false;
-  // Places in the engine's hook lists and pending-start list, so removal is O(1).
+  // Places in the engine's hook lists and in its list of Starts due, so removal is O(1).
+  // A component waiting for Start while inactive or disabled is in no list at all: it joins
+  // the due list when it becomes active and enabled.
   static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
   uint32_t _hookSlot[3] = {kNoSlot, kNoSlot, kNoSlot};
   uint32_t _startSlot = kNoSlot;
+  uint64_t _sequence = 0;      // order of registration: the order Starts run in
   uint32_t _routineCount = 0;  // routines this component owns that have not ended
 };
 

@@ -48,6 +48,7 @@ Engine::~Engine() {
   }
   _routines.clear();
   _routinesById.clear();
+  _systemCache.clear();
   _systems.clear();
   Application::SetQuitting(false);
   gCurrent = nullptr;
@@ -154,14 +155,43 @@ void Engine::Unlist(Component& c) {
   }
 }
 
+void Engine::QueueStart(Component& c) {
+  if (c._started || c._startSlot != Component::kNoSlot || !c._awoken || !c.isActiveAndEnabled()) return;
+  if (!_pendingStarts.empty() && _pendingStarts.back() != nullptr && _pendingStarts.back()->_sequence > c._sequence) {
+    _startsUnsorted = true;
+  }
+  c._startSlot = static_cast<uint32_t>(_pendingStarts.size());
+  _pendingStarts.push_back(&c);
+}
+
 void Engine::RunStarts() {
-  // A Start may create components; they start in this same pass, as they are due.
+  // Starts run in the order the components were registered, as if the pass walked every
+  // component ever made: one that joins the list during the pass starts in it when it
+  // was registered after the one starting now, and waits for the next pass otherwise.
+  // Only due components are listed, so a frame with nothing to start looks at nothing.
+  auto sortFrom = [this](size_t from) {
+    std::sort(_pendingStarts.begin() + static_cast<long>(from), _pendingStarts.end(), [](Component* a, Component* b) {
+      if (a == nullptr || b == nullptr) return b == nullptr && a != nullptr;
+      return a->_sequence < b->_sequence;
+    });
+    for (size_t k = from; k < _pendingStarts.size(); ++k) {
+      if (_pendingStarts[k] != nullptr) _pendingStarts[k]->_startSlot = static_cast<uint32_t>(k);
+    }
+    _startsUnsorted = false;
+  };
+  bool started = false;
+  uint64_t cursor = 0;
   for (size_t i = 0; i < _pendingStarts.size(); ++i) {
+    if (_startsUnsorted) sortFrom(i);
     Component* c = _pendingStarts[i];
     if (c == nullptr) continue;
-    if (!c->isActiveAndEnabled() || !c->_awoken) continue;  // waits until enabled
+    if (started && c->_sequence < cursor) continue;  // behind the pass: the next one
+    started = true;
+    cursor = c->_sequence;
     _pendingStarts[i] = nullptr;
     c->_startSlot = Component::kNoSlot;
+    // Deactivated or disabled since it joined: it joins again when it is active and enabled.
+    if (!c->isActiveAndEnabled() || !c->_awoken) continue;
     c->_started = true;
     RunHookGuarded(*c, "Start", [&] { c->Start(); });
   }
@@ -258,13 +288,12 @@ void Engine::RegisterComponent(Component& c) {
       _hookLists[i].push_back(&c);
     }
   }
+  c._sequence = ++_nextSequence;
   if (dynamic_cast<Transform*>(&c) != nullptr) {
     c._awoken = true;
     c._started = true;
     return;
   }
-  c._startSlot = static_cast<uint32_t>(_pendingStarts.size());
-  _pendingStarts.push_back(&c);
   if (c._gameObject->activeInHierarchy() && !c._gameObject->_building) OnActivated(c);
 }
 
@@ -273,12 +302,16 @@ void Engine::OnActivated(Component& c) {
   if (!c._awoken) {
     c._awoken = true;
     RunHookGuarded(c, "Awake", [&] { c.Awake(); });
-    if (c.isDestroying() || !c._gameObject->activeInHierarchy()) return;
+    if (c.isDestroying() || !c._gameObject->activeInHierarchy()) {
+      QueueStart(c);
+      return;
+    }
   }
   if (c._enabled && !c._enabledCalled) {
     c._enabledCalled = true;
     RunHookGuarded(c, "OnEnable", [&] { c.OnEnable(); });
   }
+  QueueStart(c);
 }
 
 void Engine::OnDeactivated(Component& c) {
@@ -401,9 +434,13 @@ void Engine::Destroy(Object* object, float delaySeconds) {
     for (GameObject* g : subtree) {
       g->_destroying = true;
       for (auto& c : g->_components) c->_destroying = true;
+      g->ForgetLookups();
     }
   } else {
     object->_destroying = true;
+    if (auto* c = dynamic_cast<Component*>(object); c != nullptr && c->_gameObject != nullptr) {
+      c->_gameObject->ForgetLookups();
+    }
   }
   _pendingDestroys.push_back(object);
 }
@@ -456,6 +493,7 @@ void Engine::DestroyComponentNow(Component& c) {
       break;
     }
   }
+  go.ForgetLookups();
 }
 
 void Engine::DestroyNow(GameObject& go) {
@@ -473,6 +511,7 @@ void Engine::DestroyNow(GameObject& go) {
       c._destroying = true;
       OnDeactivated(c);
     }
+    g->ForgetLookups();
   }
   for (GameObject* g : subtree) {
     for (size_t i = 0; i < g->_components.size(); ++i) {
@@ -572,9 +611,19 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
   auto it = std::find_if(_systems.begin(), _systems.end(), [&](const auto& s) { return s.second->order() > order; });
   _systems.insert(it, {type, std::move(system)});
   _systemsDirty = true;
+  _systemCache.clear();
 }
 
 EngineSystem* Engine::FindSystemByType(std::type_index type) const {
+  // Not while the engine goes: systems are being destroyed, and what the cache holds with them.
+  if (_shuttingDown) return FindSystemUncached(type);
+  if (auto hit = _systemCache.find(type.name()); hit != _systemCache.end()) return hit->second;
+  EngineSystem* found = FindSystemUncached(type);
+  _systemCache.emplace(type.name(), found);
+  return found;
+}
+
+EngineSystem* Engine::FindSystemUncached(std::type_index type) const {
   // One type's name string is in practice the same object in every library, so comparing
   // name addresses finds a system without type_info's string compare for each one passed
   // on the way (a frame asks for systems dozens of times); the full comparison follows for

@@ -137,6 +137,7 @@ class Engine {
   friend class Component;
   void Frame(float unscaledDelta, float realDelta);
   void RunStarts();
+  void QueueStart(Component& c);
   template <class SlotOf>
   static void Compact(std::vector<Component*>& list, SlotOf slotOf);
   void Unlist(Component& c);
@@ -155,6 +156,7 @@ class Engine {
   void ForEachSystem(Fn&& fn);
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   EngineSystem* FindSystemByType(std::type_index type) const;
+  EngineSystem* FindSystemUncached(std::type_index type) const;
 
   EngineOptions _options;
   Clock _clock;
@@ -167,7 +169,11 @@ class Engine {
   Event<Scene&> _sceneLoaded;
 
   std::vector<Component*> _hookLists[3];  // FixedUpdate, Update, LateUpdate; nulls compacted at frame end
+  // Components active, enabled and awake whose Start has not run, in registration order
+  // (_startsUnsorted when one registered earlier joined behind a later one).
   std::vector<Component*> _pendingStarts;
+  bool _startsUnsorted = false;
+  uint64_t _nextSequence = 0;
   std::vector<Object*> _pendingDestroys;
   struct DelayedDestroy {
     detail::HandleId target;
@@ -188,6 +194,9 @@ class Engine {
   std::vector<InvokeEntry> _invokes;
 
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
+  // Look-ups by the address of the type's name; a system is never removed before the engine
+  // goes, so entries only need dropping when one is added (a miss may have been cached).
+  mutable std::unordered_map<const char*, EngineSystem*> _systemCache;
   std::vector<EngineSystem*> _systemsSnapshot;
   bool _systemsDirty = true;
   int _systemsDepth = 0;

@@ -23,6 +23,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, c
   ref._hooks = hooks;
   ref._typeInfo = type;
   _components.push_back(std::move(c));
+  ForgetLookups();
   Engine::Current().RegisterComponent(ref);
 }
 
@@ -53,9 +54,16 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
       engine.StopRoutinesOf(c);
     }
   }
-  // Copy: a hook above may re-parent children.
-  std::vector<Transform*> children = _transform->children();
-  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy(now);
+  // Over a copy, as a hook above may re-parent children. Every level of the walk copies its
+  // children on top of one shared stack and walks its own stretch by index, so switching a
+  // tree on or off allocates nothing once the stack has grown.
+  static std::vector<Transform*> stack;
+  const size_t from = stack.size();
+  const auto& children = _transform->children();
+  stack.insert(stack.end(), children.begin(), children.end());
+  const size_t to = stack.size();
+  for (size_t i = from; i < to; ++i) stack[i]->gameObject().RefreshActiveInHierarchy(now);
+  stack.resize(from);
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -75,6 +76,8 @@ class GameObject final : public Object {
   GameObject() = default;
   void AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, const TypeInfo* type);
   void RefreshActiveInHierarchy(bool parentActive);
+  // Drops the remembered look-ups: a component came, went, or is being destroyed.
+  void ForgetLookups() const { _lookups.clear(); }
   template <class T, class Fn>
   void VisitDepthFirst(bool includeInactive, Fn&& fn) const;
 
@@ -87,6 +90,13 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> _components;
   size_t _engineIndex = 0;  // place in the engine's object list
   bool _building = false;   // made by a loader that has not finished: no hooks yet
+  // GetComponent<T> results by type (the address of its type_info), misses included, so a
+  // component asked for every frame costs a short compare instead of a cast per component.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;  // the T*, or nullptr
+  };
+  mutable std::vector<Lookup> _lookups;
 };
 
 // --- templates ---------------------------------------------------------------
@@ -106,11 +116,20 @@ T& GameObject::AddComponent(A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const Lookup& l : _lookups) {
+    if (l.type == type) return static_cast<T*>(l.found);
+  }
+  T* found = nullptr;
   for (const auto& c : _components) {
     if (c->isDestroying()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
   }
-  return nullptr;
+  _lookups.push_back({type, static_cast<void*>(found)});
+  return found;
 }
 
 template <class T>

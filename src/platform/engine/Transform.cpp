@@ -8,7 +8,58 @@
 
 namespace cantoss {
 
+namespace {
+TransformWatch* gWatches[8] = {};
+}
+
+Transform::~Transform() {
+  if (_listed == 0) return;
+  for (int i = 0; i < 8; ++i) {
+    if ((_listed >> i) & 1u) {
+      if (TransformWatch* w = gWatches[i]) std::erase(w->_changed, this);
+    }
+  }
+}
+
+void Transform::NoteChanged(uint8_t watches) {
+  for (int i = 0; i < 8; ++i) {
+    if (((watches >> i) & 1u) == 0) continue;
+    if (TransformWatch* w = gWatches[i]) {
+      w->_changed.push_back(this);
+      _listed = static_cast<uint8_t>(_listed | (1u << i));
+    }
+  }
+}
+
+TransformWatch::TransformWatch() {
+  for (int i = 0; i < 8; ++i) {
+    if (gWatches[i] == nullptr) {
+      gWatches[i] = this;
+      _channel = i;
+      return;
+    }
+  }
+  Debug::LogError("More than eight Transform watches at once: this one follows nothing");
+}
+
+TransformWatch::~TransformWatch() {
+  if (_channel < 0) return;
+  const uint8_t bit = static_cast<uint8_t>(1u << _channel);
+  for (Transform* t : _changed) t->_listed = static_cast<uint8_t>(t->_listed & ~bit);
+  gWatches[_channel] = nullptr;
+}
+
+void TransformWatch::Follow(Transform& t) {
+  if (_channel < 0) return;
+  t._watchers = static_cast<uint8_t>(t._watchers | (1u << _channel));
+  // Clean from here on, so that the next change above it reaches it (see the header).
+  (void)t.localToWorldMatrix();
+}
+
 void Transform::MarkDirty() {
+  // Listed before the early return: a Transform already dirty may have been taken from a
+  // list without being cleaned since (a watch that follows it now, for one).
+  if (const uint8_t pending = static_cast<uint8_t>(_watchers & ~_listed)) NoteChanged(pending);
   if (_dirty) return;  // everything below is dirty already
   _dirty = true;
   for (Transform* c : _children) c->MarkDirty();

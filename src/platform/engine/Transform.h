@@ -3,6 +3,7 @@
 // hierarchy. Every GameObject has exactly one, created with it. World values are derived
 // from the parent chain on demand (cached until something above changes).
 // Units: metres, degrees for Euler angles; rotations compose parent * local.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 namespace cantoss {
 
+class TransformWatch;
+
 class Transform final : public Component {
  public:
   Transform() = default;
+  ~Transform() override;
 
   // --- local placement, relative to the parent ---
   const Vector3& localPosition() const { return _localPosition; }
@@ -79,7 +83,9 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class TransformWatch;
   void MarkDirty();
+  void NoteChanged(uint8_t watches);
   std::vector<Transform*>& SiblingList();
 
   Vector3 _localPosition;
@@ -89,6 +95,51 @@ class Transform final : public Component {
   std::vector<Transform*> _children;
   mutable Matrix4x4 _localToWorld;
   mutable bool _dirty = true;
+  uint8_t _watchers = 0;  // bit i: the watch of channel i follows this Transform
+  uint8_t _listed = 0;    // bit i: already in that watch's list
 };
+
+// The Transforms a module follows (the physics worlds: their colliders' and bodies'
+// Transforms) that moved since the module last took them: moved themselves, or an ancestor
+// moved, or they changed parent. A Transform lists itself as it becomes dirty, so a frame
+// in which nothing moves costs the module nothing, however many objects it follows.
+//
+// A taken Transform has its world matrix computed (Take does it), which keeps the rule the
+// listing rests on: a followed Transform out of the list is clean, so the next change
+// anywhere above it reaches it. A destroyed Transform leaves every list. Main thread
+// only; at most eight watches at a time (a ninth follows nothing and logs an error).
+class TransformWatch {
+ public:
+  TransformWatch();
+  ~TransformWatch();
+  TransformWatch(const TransformWatch&) = delete;
+  TransformWatch& operator=(const TransformWatch&) = delete;
+
+  // Follows t from now on (again is harmless). Following stops when t is destroyed.
+  void Follow(Transform& t);
+  // Calls fn(Transform&) for every Transform changed since the last Take, once each, in the
+  // order they changed, and empties the list. fn must not destroy Transforms.
+  template <class Fn>
+  void Take(Fn&& fn);
+  bool empty() const { return _changed.empty(); }
+
+ private:
+  friend class Transform;
+  int _channel = -1;
+  std::vector<Transform*> _changed;  // keeps its capacity
+};
+
+template <class Fn>
+void TransformWatch::Take(Fn&& fn) {
+  if (_channel < 0) return;
+  const uint8_t bit = static_cast<uint8_t>(1u << _channel);
+  for (size_t i = 0; i < _changed.size(); ++i) {
+    Transform& t = *_changed[i];
+    t._listed = static_cast<uint8_t>(t._listed & ~bit);
+    (void)t.localToWorldMatrix();
+    fn(t);
+  }
+  _changed.clear();
+}
 
 }  // namespace cantoss

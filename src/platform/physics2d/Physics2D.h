@@ -35,8 +35,8 @@ enum class RigidbodyConstraints2D : int32_t {
 constexpr RigidbodyConstraints2D operator|(RigidbodyConstraints2D a, RigidbodyConstraints2D b) {
   return static_cast<RigidbodyConstraints2D>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
-constexpr bool HasFlag(RigidbodyConstraints2D set, RigidbodyConstraints2D flag) {
-  return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) == static_cast<int32_t>(flag);
+constexpr bool HasConstraint(RigidbodyConstraints2D set, RigidbodyConstraints2D bit) {
+  return (static_cast<int32_t>(set) & static_cast<int32_t>(bit)) == static_cast<int32_t>(bit);
 }
 
 enum class ForceMode2D : int32_t {

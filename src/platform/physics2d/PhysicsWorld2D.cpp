@@ -62,7 +62,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   def.angle = pose.angle;
   def.linearVelocity = detail::ToB2(Sane(rb._velocity, kMaxSpeed));
   def.angularVelocity = Sane(rb._angularVelocity, -kMaxSpeed, kMaxSpeed, 0.0f);
-  def.fixedRotation = HasFlag(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
+  def.fixedRotation = HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
   slot->body = _impl->world.CreateBody(&def);
   slot->synced = pose;
   rb._slot = slot.get();
@@ -160,8 +160,8 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
     rb._hasMovePosition = rb._hasMoveRotation = false;
     if (b->GetType() == b2_staticBody) continue;
     b2Vec2 v = b->GetLinearVelocity();
-    if (HasFlag(rb.constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
-    if (HasFlag(rb.constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
+    if (HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
+    if (HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
     s.velocityBeforeMove = v;
     s.angularVelocityBeforeMove = b->GetAngularVelocity();
     if (s.moving) {
@@ -169,7 +169,7 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
       v = (1.0f / dt) * (s.moveTarget - b->GetPosition());
     }
     b->SetLinearVelocity(v);
-    if (HasFlag(rb.constraints, RigidbodyConstraints2D::FreezeRotation)) {
+    if (HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation)) {
       b->SetAngularVelocity(0);
       s.angularVelocityBeforeMove = 0;
     }
@@ -197,18 +197,18 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
       v = s.velocityBeforeMove;
     }
     if (s.turning) angle = s.turnTarget;
-    if (HasFlag(rb.constraints, RigidbodyConstraints2D::FreezePositionX)) {
+    if (HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezePositionX)) {
       p.x = s.preStepPosition.x;
       v.x = 0;
     }
-    if (HasFlag(rb.constraints, RigidbodyConstraints2D::FreezePositionY)) {
+    if (HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezePositionY)) {
       p.y = s.preStepPosition.y;
       v.y = 0;
     }
     if (p != b->GetPosition() || angle != b->GetAngle()) b->SetTransform(p, angle);
     b->SetLinearVelocity(v);
     if (s.turning) b->SetAngularVelocity(s.angularVelocityBeforeMove);
-    if (HasFlag(rb.constraints, RigidbodyConstraints2D::FreezeRotation)) b->SetAngularVelocity(0);
+    if (HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation)) b->SetAngularVelocity(0);
     const Pose2D now{FromB2(p), angle};
     if (!SamePose(now, s.synced)) WritePose(s);
   }

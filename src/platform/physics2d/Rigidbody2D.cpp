@@ -56,8 +56,8 @@ Vector2 Rigidbody2D::velocity() const {
 void Rigidbody2D::SetVelocity(Vector2 v) {
   if (!detail::Finite(v)) return;
   v = detail::Sane(v, detail::kMaxSpeed);
-  if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
-  if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
+  if (HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
+  if (HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
   if (_slot == nullptr) {
     _velocity = v;
     return;
@@ -74,7 +74,7 @@ float Rigidbody2D::angularVelocity() const {
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) return;
   float w = std::clamp(degreesPerSecond * Mathf::Deg2Rad, -detail::kMaxSpeed, detail::kMaxSpeed);
-  if (HasFlag(constraints, RigidbodyConstraints2D::FreezeRotation)) w = 0;
+  if (HasConstraint(constraints, RigidbodyConstraints2D::FreezeRotation)) w = 0;
   if (_slot == nullptr) {
     _angularVelocity = w;
     return;
@@ -86,8 +86,8 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (_slot == nullptr || bodyType != RigidbodyType2D::Dynamic || !detail::Finite(force)) return;
   force = detail::Sane(force, detail::kMaxPush);
-  if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX)) force.x = 0;
-  if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionY)) force.y = 0;
+  if (HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionX)) force.x = 0;
+  if (HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionY)) force.y = 0;
   if (force.sqrMagnitude() == 0) return;
   if (mode == ForceMode2D::Impulse) {
     _slot->body->ApplyLinearImpulseToCenter(ToB2(force), true);
@@ -99,7 +99,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (_slot == nullptr || bodyType != RigidbodyType2D::Dynamic || torque == 0 || !std::isfinite(torque)) return;
   torque = std::clamp(torque, -detail::kMaxPush, detail::kMaxPush);
-  if (HasFlag(constraints, RigidbodyConstraints2D::FreezeRotation)) return;
+  if (HasConstraint(constraints, RigidbodyConstraints2D::FreezeRotation)) return;
   if (mode == ForceMode2D::Impulse) {
     _slot->body->ApplyAngularImpulse(torque, true);
   } else {

@@ -40,7 +40,7 @@ void SyncBody(BodySlot2D& slot) {
     b->SetType(type);
     slot.massDirty = true;
   }
-  const bool fixedRotation = HasFlag(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
+  const bool fixedRotation = HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
   if (b->IsFixedRotation() != fixedRotation) {
     b->SetFixedRotation(fixedRotation);
     slot.massDirty = true;

@@ -1,5 +1,7 @@
 #include "platform/physics3d/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -34,15 +36,42 @@ Pose Ours(const btTransform& t) { return {Ours(t.getOrigin()), Ours(t.getRotatio
 // The narrow phase skips pairs whose bodies cannot touch right now (two solids of which
 // none is simulated): that rule changes whenever a body turns kinematic, and re-making the
 // broadphase pairs for it would allocate at every throw of the can.
+//
+// A trigger's pair takes one contact point per step: a trigger only asks whether the two
+// overlap, and the extra points of the multipoint search (three more GJK runs with the
+// shape tilted, see the configuration below) are there for resting solids. A can passing
+// through a tape's volumes was most of the narrow phase's work.
 struct Dispatcher : btCollisionDispatcher {
-  Dispatcher(btCollisionConfiguration* config, const WorldImpl& w) : btCollisionDispatcher(config), world(w) {}
+  Dispatcher(btCollisionConfiguration* config, const WorldImpl& w)
+      : btCollisionDispatcher(config),
+        world(w),
+        multipoint(config->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE)),
+        singlePoint(&penetration) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
     const auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
     const auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
     return ta == nullptr || tb == nullptr || world.Interact(*ta, *tb);
   }
+  btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                      btPersistentManifold* sharedManifold, ebtDispatcherQueryType queryType) override {
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS &&
+        (!a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse())) {
+      const int typeA = a->getCollisionShape()->getShapeType();
+      const int typeB = b->getCollisionShape()->getShapeType();
+      if (m_doubleDispatchContactPoints[typeA][typeB] == multipoint) {
+        btCollisionAlgorithmConstructionInfo info;
+        info.m_dispatcher1 = this;
+        info.m_manifold = sharedManifold;
+        return singlePoint.CreateCollisionAlgorithm(info, a, b);
+      }
+    }
+    return btCollisionDispatcher::findAlgorithm(a, b, sharedManifold, queryType);
+  }
   const WorldImpl& world;
+  btCollisionAlgorithmCreateFunc* multipoint;  // the configuration's, for every convex pair
+  btGjkEpaPenetrationDepthSolver penetration;
+  btConvexConvexAlgorithm::CreateFunc singlePoint;  // no perturbation iterations
 };
 
 // Broadphase pairs: only what can ever report or collide (see ShouldPair).
@@ -105,6 +134,7 @@ void WorldImpl::AddCollider(Collider& c) {
   slot->dirty = true;
   c._slot = slot.get();
   colliders.push_back(std::move(slot));
+  movedTransforms.Follow(c.transform());
   structureDirty = true;
 }
 
@@ -134,6 +164,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   slot->tag.body = slot.get();
   slot->dirty = true;
   rb._slot = slot.get();
+  movedTransforms.Follow(rb.transform());
   rb._position = rb.transform().position();
   rb._rotation = rb.transform().rotation();
   bodies.push_back(std::move(slot));

@@ -412,12 +412,31 @@ void WorldImpl::ApplyBodyFields(BodySlot& b) {
   }
 }
 
+void WorldImpl::TakeMoved() {
+  movedTransforms.Take([](Transform& t) {
+    for (const auto& comp : t.gameObject().components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+        if (c->_slot != nullptr) c->_slot->moved = true;
+      } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+        if (rb->_slot != nullptr) rb->_slot->moved = true;
+      }
+    }
+  });
+}
+
 void WorldImpl::SyncScene() {
+  TakeMoved();
+  // Field edits are looked for on every collider and body (their fields are plain members
+  // that code writes at any time); poses, parents and chains only where a Transform moved.
+  // The order of the Bullet calls is the colliders' and bodies' registration order, as it
+  // always was, so a run stays the same step for step.
   for (size_t i = 0; i < colliders.size(); ++i) {
     ColliderSlot& s = *colliders[i];
     Collider& c = *s.collider;
+    const bool moved = s.moved;
+    s.moved = false;
     const Transform& t = c.transform();
-    if (t.parent() != s.parent) structureDirty = true;
+    if (moved && t.parent() != s.parent) structureDirty = true;
     if (c.isTrigger != s.isTrigger) {
       structureDirty = true;
       continue;
@@ -428,7 +447,7 @@ void WorldImpl::SyncScene() {
     if (s.body != nullptr && !s.isTrigger) {
       if (edited) {
         s.body->dirty = true;
-      } else if (&t != &s.body->rb->transform()) {
+      } else if (moved && &t != &s.body->rb->transform()) {
         Pose chain;
         Vector3 scale;
         ChainTo(t, &s.body->rb->transform(), chain, scale);
@@ -439,20 +458,23 @@ void WorldImpl::SyncScene() {
     if (edited) {
       s.dirty = true;
     } else if (s.body != nullptr) {
-      if (&t != &s.body->rb->transform()) {
+      if (moved && &t != &s.body->rb->transform()) {
         Pose chain;
         Vector3 scale;
         ChainTo(t, &s.body->rb->transform(), chain, scale);
         if (!(chain == s.chain) || scale != s.chainScale) s.dirty = true;
       }
-    } else if (s.object && !SameMatrix(t.localToWorldMatrix(), s.matrix)) {
+    } else if (moved && s.object && !SameMatrix(t.localToWorldMatrix(), s.matrix)) {
       SyncOwnObjectPose(s);
     }
   }
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodySlot& b = *bodies[i];
+    const bool moved = b.moved;
+    b.moved = false;
     if (b.dirty) continue;
     ApplyBodyFields(b);
+    if (!moved) continue;
     const Transform& t = b.rb->transform();
     const Matrix4x4& m = t.localToWorldMatrix();
     if (!SameMatrix(m, b.matrix)) {

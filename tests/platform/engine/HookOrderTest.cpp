@@ -152,6 +152,26 @@ TEST_F(HookOrderTest, DisabledComponentWaitsForItsStart) {
   EXPECT_EQ(j[1], "r.Start");
 }
 
+TEST_F(HookOrderTest, StartsRunInTheOrderTheComponentsWereMadeWhateverTheOrderTheyWokeIn) {
+  auto& sleeper = GameObject::Create("Sleeper");
+  sleeper.SetActive(false);
+  sleeper.AddComponent<HookRecorder>().label = "first";
+  auto& second = GameObject::Create("Second").AddComponent<HookRecorder>();
+  second.label = "second";
+  auto& flicker = GameObject::Create("Flicker");
+  flicker.AddComponent<HookRecorder>().label = "third";
+  flicker.SetActive(false);  // woke, then switched off before its Start
+  sleeper.SetActive(true);
+  flicker.SetActive(true);
+  Take();
+  engine().Step();
+  auto j = Take();
+  j.resize(3);
+  EXPECT_EQ(j, (std::vector<std::string>{"first.Start", "second.Start", "third.Start"}));
+  engine().Step();
+  for (const std::string& hook : Take()) EXPECT_EQ(hook.find(".Start"), std::string::npos) << hook << " twice";
+}
+
 TEST_F(HookOrderTest, BadFieldNamesFileObjectAndFieldAndBuildsNothing) {
   const std::string error = engine().LoadSceneFromJson(R"({"objects": [
     {"name": "Good", "components": [{"type": "HookRecorder", "label": "good"}]},

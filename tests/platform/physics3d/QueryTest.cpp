@@ -192,3 +192,65 @@ TEST_F(QueryTest, BoundsFollowSizeScaleAndPlacement) {
 
 }  // namespace
 }  // namespace cantoss::physics3d
+
+namespace cantoss::physics3d {
+namespace {
+
+using namespace scene;
+
+// The world takes a static collider's pose only from the Transforms that changed, so every
+// way a Transform can change under it must reach it: a move of its own, of an ancestor, a
+// new parent, several moves between looks, and a move right after the world looked.
+TEST_F(QueryTest, AStaticColliderFollowsEveryWayItsTransformMoves) {
+  struct Case {
+    const char* what;
+    void (*move)(Transform& box, Transform& parent, Transform& grandparent, Transform& elsewhere);
+    Vector3 expected;  // the box's world centre afterwards
+  };
+  const Case cases[] = {
+      {"its own move", [](Transform& box, Transform&, Transform&, Transform&) { box.SetLocalPosition({0, 0, 1}); },
+       {10, 0, 1}},
+      {"the grandparent's move",
+       [](Transform&, Transform&, Transform& grandparent, Transform&) { grandparent.SetPosition({10, 0, 5}); },
+       {10, 0, 5}},
+      {"two moves of the parent and one of its own",
+       [](Transform& box, Transform& parent, Transform&, Transform&) {
+         parent.SetLocalPosition({0, 1, 0});
+         box.SetLocalPosition({0, 0, 2});
+         parent.SetLocalPosition({0, 3, 0});
+       },
+       {10, 3, 2}},
+      {"a new parent, keeping its local place",
+       [](Transform& box, Transform&, Transform&, Transform& elsewhere) { box.SetParent(&elsewhere, false); },
+       {-4, 0, 0}},
+      {"a move of the new parent after the world looked",
+       [](Transform& box, Transform&, Transform&, Transform& elsewhere) {
+         box.SetParent(&elsewhere, false);
+         Physics::SyncTransforms();
+         elsewhere.SetPosition({-4, 2, 0});
+       },
+       {-4, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    GameObject& grandparent = GameObject::Create("Grandparent");
+    grandparent.transform().SetPosition({10, 0, 0});
+    GameObject& parent = GameObject::Create("Parent", &grandparent.transform());
+    GameObject& box = StaticBox("Box", {0, 0, 0}, {1, 1, 1});
+    box.transform().SetParent(&parent.transform(), false);
+    GameObject& elsewhere = GameObject::Create("Elsewhere");
+    elsewhere.transform().SetPosition({-4, 0, 0});
+    engine().Step();
+    c.move(box.transform(), parent.transform(), grandparent.transform(), elsewhere.transform());
+    engine().Step();
+    const Bounds b = box.GetComponent<Collider>()->bounds();
+    EXPECT_TRUE(Vector3::Approximately(b.center, c.expected, 1e-4f)) << c.what << ": " << b;
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(c.expected + Vector3{0, 5, 0}, Vector3::down(), hit, 10.0f)) << c.what;
+    Destroy(&grandparent);
+    Destroy(&elsewhere);
+    engine().Step();
+  }
+}
+
+}  // namespace
+}  // namespace cantoss::physics3d

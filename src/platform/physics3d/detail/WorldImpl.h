@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/Physics.h"
@@ -66,6 +67,7 @@ struct ObjectTag {
 struct ColliderSlot {
   Collider* collider = nullptr;
   uint64_t id = 0;                   // instance id: the order pairs are dispatched in
+  bool moved = false;                // its Transform changed since the last sync
   BodySlot* body = nullptr;          // the body it belongs to, nullptr when static
   // As last built, to notice edits.
   ShapeDesc desc;
@@ -95,6 +97,7 @@ struct ColliderSlot {
 struct BodySlot {
   Rigidbody* rb = nullptr;
   uint64_t id = 0;
+  bool moved = false;                 // its Transform changed since the last sync
   ObjectTag tag;
   std::unique_ptr<btRigidBody> body;  // nullptr for a body without colliders
   std::unique_ptr<btCompoundShape> compound;
@@ -179,6 +182,7 @@ struct WorldImpl {
   // Notices edits and Transform moves, then rebuilds what changed. Safe to call any time
   // outside a dispatch.
   void SyncScene();
+  void TakeMoved();
   void ResolveAttachments();
   static BodySlot* NearestBody(const Collider& c);
   void RebuildBody(BodySlot& b);
@@ -233,6 +237,9 @@ struct WorldImpl {
   std::vector<std::unique_ptr<ColliderSlot>> colliders;
   std::vector<std::unique_ptr<BodySlot>> bodies;
   bool structureDirty = false;        // attachments to settle
+  // The Transforms of every registered collider and body that changed since the last sync:
+  // only their poses are looked at, not every collider's each step.
+  TransformWatch movedTransforms;
   bool dispatching = false;
 
   // --- settings ---
