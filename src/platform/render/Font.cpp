@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "platform/engine/Application.h"
@@ -24,15 +22,8 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kAtlasSize = 1024;
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  out.resize(size_t(size));
-  in.seekg(0);
-  return bool(in.read(reinterpret_cast<char*>(out.data()), size));
-}
+// A bound on a font file; ours are under 1 MB.
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
 
 bool SameGlyph(const Font::Glyph& a, const Font::Glyph& b) {
   auto same = [](const Rect& p, const Rect& q) {
@@ -177,12 +168,13 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
 
   std::shared_ptr<Font> font(new Font());
   const std::string file = Resolve(path);
-  if (!ReadFile(file, font->_fileBytes)) {
-    Debug::LogError("Font \"" + path + "\" not loaded: cannot read " + file);
+  std::string why;
+  if (!font->_file.Open(file, kMaxFontBytes, why)) {
+    Debug::LogError("Font \"" + path + "\" not loaded: " + why);
     return nullptr;
   }
   font->_kerning = std::make_unique<Kerning>();
-  const unsigned char* data = font->_fileBytes.data();
+  const unsigned char* data = font->_file.data();
   const int offset = stbtt_GetFontOffsetForIndex(data, 0);
   if (offset < 0 || !stbtt_InitFont(&font->_kerning->info, data, offset)) {
     Debug::LogError("Font \"" + path + "\" not loaded: " + file + " is not a TrueType font");

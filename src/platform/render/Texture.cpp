@@ -18,10 +18,18 @@
 namespace cantoss::render::Textures {
 namespace {
 
+// A write into a texture whose texels are not made yet, kept to be applied after them.
+struct PendingWrite {
+  int x, y, width, height;
+  std::vector<uint8_t> pixels;
+};
+
 struct Entry {
   TextureInfo info;
   std::vector<uint8_t> pixels;
   PixelSource source;  // set until the texels are made
+  std::vector<PendingWrite> pending;
+  size_t pendingBytes = 0;
 };
 
 struct Store {
@@ -67,18 +75,39 @@ bool CheckPngChunks(const uint8_t* bytes, size_t size, std::string& error) {
   return false;
 }
 
-// Makes a deferred texture's texels, once.
+void Write(Entry& e, int x, int y, int width, int height, const uint8_t* pixels) {
+  const size_t bpt = BytesPerTexel(e.info.format);
+  const size_t rowBytes = size_t(width) * bpt;
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(e.pixels.data() + (size_t(y + row) * size_t(e.info.width) + size_t(x)) * bpt,
+                pixels + size_t(row) * rowBytes, rowBytes);
+  }
+}
+
+size_t TexelBytes(const TextureInfo& info) {
+  return size_t(info.width) * size_t(info.height) * BytesPerTexel(info.format);
+}
+
+// Makes a deferred texture's texels, once, then applies the writes made to it meanwhile.
 void Materialize(TextureId id, Entry& e) {
   if (!e.source) return;
   PixelSource source = std::move(e.source);
   e.source = nullptr;
-  e.pixels.assign(size_t(e.info.width) * size_t(e.info.height) * BytesPerTexel(e.info.format), 0);
+  e.pixels.assign(TexelBytes(e.info), 0);
   std::string error;
-  if (!source(e.pixels, error)) {
+  if (source && !source(e.pixels, error)) {
     std::fill(e.pixels.begin(), e.pixels.end(), uint8_t(0));
     Debug::LogError("Texture " + std::to_string(id) + " has no pixels: " + error);
   }
+  for (const PendingWrite& w : e.pending) Write(e, w.x, w.y, w.width, w.height, w.pixels.data());
+  e.pending.clear();
+  e.pending.shrink_to_fit();
+  e.pendingBytes = 0;
 }
+
+// A source that leaves the texels zero: a texture created empty holds no memory for them
+// until they are wanted (a glyph page headless never is).
+bool Zeros(std::vector<uint8_t>&, std::string&) { return true; }
 
 bool SizeAllowed(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
@@ -104,14 +133,11 @@ TextureId CreateDeferred(int width, int height, TextureFormat format, PixelSourc
 
 TextureId Create(int width, int height, TextureFormat format, const uint8_t* pixels, bool smooth) {
   if (!SizeAllowed(width, height)) return kNoTexture;
+  if (pixels == nullptr) return CreateDeferred(width, height, format, &Zeros, smooth);
   Entry e;
   e.info = {width, height, format, smooth, 0};
   const size_t bytes = size_t(width) * size_t(height) * BytesPerTexel(format);
-  if (pixels != nullptr) {
-    e.pixels.assign(pixels, pixels + bytes);
-  } else {
-    e.pixels.assign(bytes, 0);
-  }
+  e.pixels.assign(pixels, pixels + bytes);
   Store& s = store();
   const TextureId id = s.next++;
   s.textures.emplace(id, std::move(e));
@@ -140,12 +166,15 @@ bool Update(TextureId texture, int x, int y, int width, int height, const uint8_
       y + height > e.info.height) {
     return false;
   }
-  Materialize(texture, e);
-  const size_t bpt = BytesPerTexel(e.info.format);
-  const size_t rowBytes = size_t(width) * bpt;
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(e.pixels.data() + (size_t(y + row) * size_t(e.info.width) + size_t(x)) * bpt,
-                pixels + size_t(row) * rowBytes, rowBytes);
+  const size_t bytes = size_t(width) * size_t(height) * BytesPerTexel(e.info.format);
+  // Writes into texels not made yet wait for them, as long as they hold less than the
+  // texels would (a glyph page refilled again and again headless makes them after all).
+  if (e.source && e.pendingBytes + bytes <= TexelBytes(e.info)) {
+    e.pending.push_back({x, y, width, height, std::vector<uint8_t>(pixels, pixels + bytes)});
+    e.pendingBytes += bytes;
+  } else {
+    Materialize(texture, e);
+    Write(e, x, y, width, height, pixels);
   }
   ++e.info.revision;
   return true;

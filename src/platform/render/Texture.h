@@ -37,7 +37,7 @@ namespace Textures {
 inline constexpr int kMaxSize = 8192;
 
 // pixels holds width * height texels of the format, top row first, or is empty for a
-// texture of zeros. Returns kNoTexture (and logs why) for a size outside 1..kMaxSize or a
+// texture of zeros (whose memory is taken when its texels are first wanted). Returns kNoTexture (and logs why) for a size outside 1..kMaxSize or a
 // pixel buffer of the wrong length.
 TextureId Create(int width, int height, TextureFormat format, const std::vector<uint8_t>& pixels,
                  bool smooth = true);
@@ -49,7 +49,8 @@ TextureId Create(int width, int height, TextureFormat format, const uint8_t* pix
 using PixelSource = std::function<bool(std::vector<uint8_t>& pixels, std::string& error)>;
 
 // A texture whose size and format are known now and whose texels are made by source on the
-// first Pixels or Update: headless, where nothing is drawn, they are never made. A size
+// first Pixels: headless, where nothing is drawn, they are never made. Updates before then
+// are kept and applied over them. A size
 // outside 1..kMaxSize is refused as by Create.
 TextureId CreateDeferred(int width, int height, TextureFormat format, PixelSource source, bool smooth = true);
 
