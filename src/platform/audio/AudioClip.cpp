@@ -1,11 +1,11 @@
 #include "platform/audio/AudioClip.h"
 
-#include <SDL.h>
-
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unordered_map>
 
+#include "platform/audio/detail/WavLength.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
@@ -45,21 +45,20 @@ AudioClip* AudioClip::Find(std::string_view name) {
   return nullptr;
 }
 
-std::string AudioClip::resolvedPath() const {
-  if (!file.empty() && file[0] == '/') return file;
-  return Application::assetsPath() + "/" + file;
-}
-
 float AudioClip::length() const {
   if (_length >= 0) return _length;
   _length = 0;
-  SDL_AudioSpec wav;
-  Uint8* data = nullptr;
-  Uint32 bytes = 0;
-  if (SDL_LoadWAV(resolvedPath().c_str(), &wav, &data, &bytes) != nullptr) {
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * int(wav.channels);
-    if (frameBytes > 0 && wav.freq > 0) _length = float(double(bytes) / frameBytes / wav.freq);
-    SDL_FreeWAV(data);
+  const std::string path = resolvedPath();
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) return _length;
+  std::string error;
+  const double seconds = audio::detail::WavLength(in, bytes, error);
+  if (seconds >= 0) {
+    _length = float(seconds);
+  } else {
+    Debug::LogVerbose("Audio clip \"" + name() + "\": " + path + ": " + error + "; it lasts no time");
   }
   return _length;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
 
 namespace cantoss {
@@ -22,8 +23,12 @@ class AudioClip : public DataAsset {
   // Seconds of sound, read from the file on first use; 0 when the file cannot be read as
   // WAV (an OGG clip's length is known only to the mixer).
   float length() const;
-  // The file with the assets folder in front when it is relative.
-  std::string resolvedPath() const;
+  // The file with the assets folder in front when it is relative. Inline: the display
+  // module's mixer calls it in programs (tests) that do not load the audio library.
+  std::string resolvedPath() const {
+    if (!file.empty() && file[0] == '/') return file;
+    return Application::assetsPath() + "/" + file;
+  }
 
  private:
   mutable float _length = -1;

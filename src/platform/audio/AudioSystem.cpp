@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/detail/DisplayModule.h"
 
 namespace cantoss::audio {
 
@@ -25,7 +26,10 @@ detail::AudioBackend* ChooseBackend() {
   if (!triedSdl) {
     triedSdl = true;
     std::string error;
-    sdl = detail::CreateSdlAudio(error);
+    // The SDL mixer lives in the display module, beside the window.
+    if (const render::detail::DisplayModule* display = render::detail::LoadDisplayModule(error)) {
+      sdl = display->openAudio(error);
+    }
     if (!sdl) Debug::Log("Audio: no sound device (" + error + "); the game plays silently");
   }
   return sdl ? sdl.get() : silent.get();

@@ -1,8 +1,7 @@
 #include "platform/render/Font.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 
 #include "platform/engine/Application.h"
@@ -23,11 +22,95 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kAtlasSize = 1024;
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
+// A bound on a font file; ours are under 1 MB.
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
+
+bool SameGlyph(const Font::Glyph& a, const Font::Glyph& b) {
+  auto same = [](const Rect& p, const Rect& q) {
+    return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+  };
+  return a.advance == b.advance && same(a.box, b.box) && same(a.uv, b.uv);
+}
+
+// The printable ASCII, Latin-1 (from the no-break space), Latin Extended-A and the euro sign.
+struct Range {
+  int first, count;
+};
+constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0xE0}, {0x20AC, 1}};
+
+// Packs every glyph of kRanges at px into an atlas of size texels a side, as stb's
+// stbtt_PackFontRange does one range after another, and fills glyphs with where each went;
+// false when they do not all fit. With pixels (size * size texels, zeroed) it also renders
+// them (stb's own code, 2 x 2 oversampled); without, it renders nothing and gives the same
+// places and metrics, the ones stb's renderer computes.
+bool Bake(const stbtt_fontinfo& info, float px, int size, uint8_t* pixels, std::unordered_map<char32_t, Font::Glyph>& glyphs) {
+  constexpr int kOversample = 2;
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, pixels, size, size, 0, 1, nullptr)) return false;
+  stbtt_PackSetOversampling(&pack, kOversample, kOversample);
+  bool fits = true;
+  for (const Range& r : kRanges) {
+    std::vector<stbtt_packedchar> packed(size_t(r.count));
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(px);
+    range.first_unicode_codepoint_in_range = r.first;
+    range.num_chars = r.count;
+    range.chardata_for_range = packed.data();
+    std::vector<stbrp_rect> rects(size_t(r.count));
+    const int n = stbtt_PackFontRangesGatherRects(&pack, &info, &range, 1, rects.data());
+    stbtt_PackFontRangesPackRects(&pack, rects.data(), n);
+    if (pixels != nullptr) {
+      if (!stbtt_PackFontRangesRenderIntoRects(&pack, &info, &range, 1, rects.data())) fits = false;
+    } else {
+      // stbtt_PackFontRangesRenderIntoRects without its rendering: the same arithmetic.
+      const float scale = stbtt_ScaleForMappingEmToPixels(&info, px);
+      const float recip = 1.0f / kOversample;
+      const float shift = -float(kOversample - 1) / (2.0f * kOversample);  // stbtt__oversample_shift
+      int missing = -1;
+      for (int j = 0; j < r.count; ++j) {
+        stbrp_rect& rect = rects[size_t(j)];
+        stbtt_packedchar& bc = packed[size_t(j)];
+        if (rect.was_packed && rect.w != 0 && rect.h != 0) {
+          const int glyph = stbtt_FindGlyphIndex(&info, r.first + j);
+          int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+          stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
+          stbtt_GetGlyphBitmapBox(&info, glyph, scale * kOversample, scale * kOversample, &x0, &y0, &x1, &y1);
+          // The rectangle's padding goes on its left and top.
+          const auto pad = static_cast<stbrp_coord>(pack.padding);
+          rect.x += pad;
+          rect.y += pad;
+          rect.w -= pad;
+          rect.h -= pad;
+          bc.x0 = static_cast<unsigned short>(rect.x);
+          bc.y0 = static_cast<unsigned short>(rect.y);
+          bc.x1 = static_cast<unsigned short>(rect.x + rect.w);
+          bc.y1 = static_cast<unsigned short>(rect.y + rect.h);
+          bc.xadvance = scale * float(advance);
+          bc.xoff = float(x0) * recip + shift;
+          bc.yoff = float(y0) * recip + shift;
+          bc.xoff2 = float(x0 + rect.w) * recip + shift;
+          bc.yoff2 = float(y0 + rect.h) * recip + shift;
+          if (glyph == 0) missing = j;
+        } else if (rect.was_packed && rect.w == 0 && rect.h == 0 && missing >= 0) {
+          bc = packed[size_t(missing)];
+        } else {
+          fits = false;
+        }
+      }
+    }
+    for (int i = 0; i < r.count; ++i) {
+      const stbtt_packedchar& pc = packed[size_t(i)];
+      Font::Glyph g;
+      g.advance = pc.xadvance;
+      // stb's offsets are y down from the baseline; ours are y up.
+      g.box = Rect::MinMaxRect(pc.xoff, -pc.yoff2, pc.xoff2, -pc.yoff);
+      g.uv = Rect(float(pc.x0) / float(size), float(pc.y0) / float(size), float(pc.x1 - pc.x0) / float(size),
+                  float(pc.y1 - pc.y0) / float(size));
+      glyphs.emplace(char32_t(r.first + i), g);
+    }
+  }
+  stbtt_PackEnd(&pack);
+  return fits;
 }
 
 std::string Resolve(const std::string& path) {
@@ -85,12 +168,13 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
 
   std::shared_ptr<Font> font(new Font());
   const std::string file = Resolve(path);
-  if (!ReadFile(file, font->_fileBytes)) {
-    Debug::LogError("Font \"" + path + "\" not loaded: cannot read " + file);
+  std::string why;
+  if (!font->_file.Open(file, kMaxFontBytes, why)) {
+    Debug::LogError("Font \"" + path + "\" not loaded: " + why);
     return nullptr;
   }
   font->_kerning = std::make_unique<Kerning>();
-  const unsigned char* data = font->_fileBytes.data();
+  const unsigned char* data = font->_file.data();
   const int offset = stbtt_GetFontOffsetForIndex(data, 0);
   if (offset < 0 || !stbtt_InitFont(&font->_kerning->info, data, offset)) {
     Debug::LogError("Font \"" + path + "\" not loaded: " + file + " is not a TrueType font");
@@ -106,47 +190,43 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
   font->_descent = descent * scale;
   font->_lineHeight = (ascent - descent + gap) * scale;
 
-  struct Range {
-    int first, count;
-  };
-  const Range ranges[] = {{0x20, 0x5F}, {0xA0, 0xE0}, {0x20AC, 1}};
   // A square atlas as small as holds every glyph: 1024 texels a side usually, 2048 for
-  // large bakes.
-  std::vector<uint8_t> pixels;
+  // large bakes. Only where each glyph goes is worked out here; its texels are rendered
+  // when the atlas is first drawn (never, headless).
   int atlasSize = 0;
   for (int size = kAtlasSize; size <= 4 * kAtlasSize && atlasSize == 0; size *= 2) {
-    pixels.assign(size_t(size) * size_t(size), 0);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, pixels.data(), size, size, 0, 1, nullptr)) break;
-    stbtt_PackSetOversampling(&pack, 2, 2);
-    bool fits = true;
     std::unordered_map<char32_t, Glyph> glyphs;
-    for (const Range& r : ranges) {
-      std::vector<stbtt_packedchar> packed(size_t(r.count));
-      if (!stbtt_PackFontRange(&pack, data, 0, STBTT_POINT_SIZE(px), r.first, r.count, packed.data())) fits = false;
-      for (int i = 0; i < r.count; ++i) {
-        const stbtt_packedchar& pc = packed[size_t(i)];
-        Glyph g;
-        g.advance = pc.xadvance;
-        // stb's offsets are y down from the baseline; ours are y up.
-        g.box = Rect::MinMaxRect(pc.xoff, -pc.yoff2, pc.xoff2, -pc.yoff);
-        g.uv = Rect(float(pc.x0) / float(size), float(pc.y0) / float(size), float(pc.x1 - pc.x0) / float(size),
-                    float(pc.y1 - pc.y0) / float(size));
-        glyphs.emplace(char32_t(r.first + i), g);
-      }
-    }
-    stbtt_PackEnd(&pack);
-    if (fits) {
-      atlasSize = size;
-      font->_glyphs = std::move(glyphs);
-    }
+    if (!Bake(font->_kerning->info, px, size, nullptr, glyphs)) continue;
+    atlasSize = size;
+    font->_glyphs = std::move(glyphs);
   }
   if (atlasSize == 0) {
     Debug::LogError("Font \"" + path + "\" not loaded: its glyphs at " + std::to_string(px) +
                     " pixels do not fit an atlas of " + std::to_string(4 * kAtlasSize) + " texels");
     return nullptr;
   }
-  font->_atlas = Textures::Create(atlasSize, atlasSize, TextureFormat::Alpha8, pixels.data(), true);
+  // The font (and so its bytes) outlives its atlas, which it destroys.
+  const Font* owner = font.get();
+  font->_atlas = Textures::CreateDeferred(
+      atlasSize, atlasSize, TextureFormat::Alpha8,
+      [owner, px, atlasSize, path](std::vector<uint8_t>& pixels, std::string& error) {
+        std::unordered_map<char32_t, Glyph> glyphs;
+        if (!Bake(owner->_kerning->info, px, atlasSize, pixels.data(), glyphs)) {
+          error = "the glyphs of \"" + path + "\" no longer fit their atlas";
+          return false;
+        }
+        // Text was laid out with the places worked out without rendering; a glyph drawn
+        // elsewhere would show its neighbour.
+        for (const auto& [cp, g] : glyphs) {
+          const Glyph* laidOut = owner->FindGlyph(cp);
+          if (laidOut == nullptr || !SameGlyph(*laidOut, g)) {
+            error = "the glyphs of \"" + path + "\" were rendered elsewhere than text was laid out";
+            return false;
+          }
+        }
+        return true;
+      },
+      true);
   cache.emplace(key, font);
   return font;
 }
@@ -156,8 +236,8 @@ std::shared_ptr<Font> Font::Default() {
   static bool tried = false;
   if (!tried) {
     tried = true;
-    std::vector<uint8_t> probe;
-    const bool inAssets = ReadFile(Resolve(kDefaultFile), probe);
+    std::error_code ec;
+    const bool inAssets = std::filesystem::file_size(Resolve(kDefaultFile), ec) > 0 && !ec;
     font = Load(inAssets ? kDefaultFile : kSystemFont);
   }
   return font;

@@ -13,6 +13,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/MappedFile.h"
 #include "platform/render/Texture.h"
 
 namespace cantoss::render {
@@ -64,7 +65,7 @@ class Font {
   TextureId _atlas = kNoTexture;
   float _pixelHeight = 0, _ascent = 0, _descent = 0, _lineHeight = 0;
   std::unordered_map<char32_t, Glyph> _glyphs;
-  std::vector<uint8_t> _fileBytes;
+  MappedFile _file;
   struct Kerning;
   std::unique_ptr<Kerning> _kerning;
 };

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/engine/Application.h"
@@ -16,9 +18,18 @@
 namespace cantoss::render::Textures {
 namespace {
 
+// A write into a texture whose texels are not made yet, kept to be applied after them.
+struct PendingWrite {
+  int x, y, width, height;
+  std::vector<uint8_t> pixels;
+};
+
 struct Entry {
   TextureInfo info;
   std::vector<uint8_t> pixels;
+  PixelSource source;  // set until the texels are made
+  std::vector<PendingWrite> pending;
+  size_t pendingBytes = 0;
 };
 
 struct Store {
@@ -64,22 +75,69 @@ bool CheckPngChunks(const uint8_t* bytes, size_t size, std::string& error) {
   return false;
 }
 
-}  // namespace
+void Write(Entry& e, int x, int y, int width, int height, const uint8_t* pixels) {
+  const size_t bpt = BytesPerTexel(e.info.format);
+  const size_t rowBytes = size_t(width) * bpt;
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(e.pixels.data() + (size_t(y + row) * size_t(e.info.width) + size_t(x)) * bpt,
+                pixels + size_t(row) * rowBytes, rowBytes);
+  }
+}
 
-TextureId Create(int width, int height, TextureFormat format, const uint8_t* pixels, bool smooth) {
+size_t TexelBytes(const TextureInfo& info) {
+  return size_t(info.width) * size_t(info.height) * BytesPerTexel(info.format);
+}
+
+// Makes a deferred texture's texels, once, then applies the writes made to it meanwhile.
+void Materialize(TextureId id, Entry& e) {
+  if (!e.source) return;
+  PixelSource source = std::move(e.source);
+  e.source = nullptr;
+  e.pixels.assign(TexelBytes(e.info), 0);
+  std::string error;
+  if (source && !source(e.pixels, error)) {
+    std::fill(e.pixels.begin(), e.pixels.end(), uint8_t(0));
+    Debug::LogError("Texture " + std::to_string(id) + " has no pixels: " + error);
+  }
+  for (const PendingWrite& w : e.pending) Write(e, w.x, w.y, w.width, w.height, w.pixels.data());
+  e.pending.clear();
+  e.pending.shrink_to_fit();
+  e.pendingBytes = 0;
+}
+
+// A source that leaves the texels zero: a texture created empty holds no memory for them
+// until they are wanted (a glyph page headless never is).
+bool Zeros(std::vector<uint8_t>&, std::string&) { return true; }
+
+bool SizeAllowed(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
     Debug::LogError("Texture of " + std::to_string(width) + " x " + std::to_string(height) +
                     " texels not created: each side must be 1.." + std::to_string(kMaxSize));
-    return kNoTexture;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+TextureId CreateDeferred(int width, int height, TextureFormat format, PixelSource source, bool smooth) {
+  if (!SizeAllowed(width, height)) return kNoTexture;
+  Entry e;
+  e.info = {width, height, format, smooth, 0};
+  e.source = std::move(source);
+  Store& s = store();
+  const TextureId id = s.next++;
+  s.textures.emplace(id, std::move(e));
+  return id;
+}
+
+TextureId Create(int width, int height, TextureFormat format, const uint8_t* pixels, bool smooth) {
+  if (!SizeAllowed(width, height)) return kNoTexture;
+  if (pixels == nullptr) return CreateDeferred(width, height, format, &Zeros, smooth);
   Entry e;
   e.info = {width, height, format, smooth, 0};
   const size_t bytes = size_t(width) * size_t(height) * BytesPerTexel(format);
-  if (pixels != nullptr) {
-    e.pixels.assign(pixels, pixels + bytes);
-  } else {
-    e.pixels.assign(bytes, 0);
-  }
+  e.pixels.assign(pixels, pixels + bytes);
   Store& s = store();
   const TextureId id = s.next++;
   s.textures.emplace(id, std::move(e));
@@ -108,11 +166,15 @@ bool Update(TextureId texture, int x, int y, int width, int height, const uint8_
       y + height > e.info.height) {
     return false;
   }
-  const size_t bpt = BytesPerTexel(e.info.format);
-  const size_t rowBytes = size_t(width) * bpt;
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(e.pixels.data() + (size_t(y + row) * size_t(e.info.width) + size_t(x)) * bpt,
-                pixels + size_t(row) * rowBytes, rowBytes);
+  const size_t bytes = size_t(width) * size_t(height) * BytesPerTexel(e.info.format);
+  // Writes into texels not made yet wait for them, as long as they hold less than the
+  // texels would (a glyph page refilled again and again headless makes them after all).
+  if (e.source && e.pendingBytes + bytes <= TexelBytes(e.info)) {
+    e.pending.push_back({x, y, width, height, std::vector<uint8_t>(pixels, pixels + bytes)});
+    e.pendingBytes += bytes;
+  } else {
+    Materialize(texture, e);
+    Write(e, x, y, width, height, pixels);
   }
   ++e.info.revision;
   return true;
@@ -128,6 +190,30 @@ void Destroy(TextureId texture) {
     }
   }
 }
+
+namespace {
+
+// The checks Decode makes before it decodes, and the image's size from its header.
+bool Inspect(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error) {
+  static_assert(kMaxSize == 8192, "STBI_MAX_DIMENSIONS follows kMaxSize");
+  if (bytes == nullptr || size == 0 || size > size_t(INT32_MAX)) {
+    error = "no image data";
+    return false;
+  }
+  if (!CheckPngChunks(bytes, size, error)) return false;
+  int channels = 0;
+  if (stbi_info_from_memory(bytes, int(size), &width, &height, &channels) == 0) {
+    error = std::string("not an image stb can read (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
+    error = "image of " + std::to_string(width) + " x " + std::to_string(height) + " texels is too large";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 TextureId Decode(const uint8_t* bytes, size_t size, std::string& error, bool smooth) {
   static_assert(kMaxSize == 8192, "STBI_MAX_DIMENSIONS follows kMaxSize");
@@ -157,13 +243,33 @@ TextureId Load(const std::string& path) {
     Debug::LogError("Texture \"" + path + "\" not loaded: cannot read " + file);
     return kNoTexture;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                      std::istreambuf_iterator<char>());
   std::string error;
-  const TextureId id = Decode(bytes.data(), bytes.size(), error, true);
-  if (id == kNoTexture) {
+  int w = 0, h = 0;
+  if (!Inspect(bytes->data(), bytes->size(), w, h, error)) {
     Debug::LogError("Texture \"" + path + "\" not loaded from " + file + ": " + error);
     return kNoTexture;
   }
+  // The file's bytes are kept until the first draw decodes them; an atlas's pixels are many
+  // times its compressed size, and headless never needs them.
+  const TextureId id = CreateDeferred(
+      w, h, TextureFormat::RGBA8,
+      [bytes, file](std::vector<uint8_t>& pixels, std::string& why) {
+        int dw = 0, dh = 0, channels = 0;
+        stbi_uc* data = stbi_load_from_memory(bytes->data(), int(bytes->size()), &dw, &dh, &channels, 4);
+        if (data == nullptr) {
+          why = file + " could not be decoded (" + stbi_failure_reason() + ")";
+          return false;
+        }
+        const bool same = size_t(dw) * size_t(dh) * 4 == pixels.size();
+        if (same) std::memcpy(pixels.data(), data, pixels.size());
+        stbi_image_free(data);
+        if (!same) why = file + " decoded to another size than its header says";
+        return same;
+      },
+      true);
+  if (id == kNoTexture) return kNoTexture;
   s.byPath.emplace(path, id);
   return id;
 }
@@ -176,7 +282,9 @@ std::optional<TextureInfo> Info(TextureId texture) {
 
 const std::vector<uint8_t>* Pixels(TextureId texture) {
   auto it = store().textures.find(texture);
-  return it == store().textures.end() ? nullptr : &it->second.pixels;
+  if (it == store().textures.end()) return nullptr;
+  Materialize(texture, it->second);
+  return &it->second.pixels;
 }
 
 }  // namespace cantoss::render::Textures

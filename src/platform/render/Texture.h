@@ -8,6 +8,7 @@
 // texture coordinates follow them: uv (0, 0) is the top-left texel, u grows right, v grows
 // down, (1, 1) is the bottom-right corner.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,11 +37,22 @@ namespace Textures {
 inline constexpr int kMaxSize = 8192;
 
 // pixels holds width * height texels of the format, top row first, or is empty for a
-// texture of zeros. Returns kNoTexture (and logs why) for a size outside 1..kMaxSize or a
+// texture of zeros (whose memory is taken when its texels are first wanted). Returns kNoTexture (and logs why) for a size outside 1..kMaxSize or a
 // pixel buffer of the wrong length.
 TextureId Create(int width, int height, TextureFormat format, const std::vector<uint8_t>& pixels,
                  bool smooth = true);
 TextureId Create(int width, int height, TextureFormat format, const uint8_t* pixels, bool smooth = true);
+
+// Fills a texture's texels the first time they are wanted: given the texture's zeroed CPU
+// copy (width * height texels of its format), it writes them, or returns false with the
+// reason in error (the texture then stays zeros, and the reason is logged once).
+using PixelSource = std::function<bool(std::vector<uint8_t>& pixels, std::string& error)>;
+
+// A texture whose size and format are known now and whose texels are made by source on the
+// first Pixels: headless, where nothing is drawn, they are never made. Updates before then
+// are kept and applied over them. A size
+// outside 1..kMaxSize is refused as by Create.
+TextureId CreateDeferred(int width, int height, TextureFormat format, PixelSource source, bool smooth = true);
 
 // Replaces the texels of a sub-rectangle (x, y from the top-left, in texels); pixels holds
 // width * height texels of the texture's format, tightly packed. Returns false for an
@@ -52,7 +64,9 @@ void Destroy(TextureId texture);
 
 // Loads a PNG, JPEG, TGA or BMP from a path under assets/ (or an absolute path) as RGBA8,
 // cached by path: loading the same path twice returns the same texture. Returns kNoTexture
-// and logs the file and the reason when the file is missing or not an image.
+// and logs the file and the reason when the file is missing or not an image. Only the
+// image's header is read now; its pixels are decoded from the bytes kept when first
+// wanted (a file whose pixels then fail to decode logs why and stays transparent).
 TextureId Load(const std::string& path);
 
 // Decodes an image file's bytes (PNG, JPEG, TGA, BMP) as RGBA8 into a new texture, or
@@ -60,9 +74,10 @@ TextureId Load(const std::string& path);
 // before their pixels are allocated.
 TextureId Decode(const uint8_t* bytes, size_t size, std::string& error, bool smooth = true);
 
+// Size and format, without making a deferred texture's texels.
 std::optional<TextureInfo> Info(TextureId texture);
-// The CPU copy (top row first), or nullptr for an unknown texture. Valid until the next
-// Create, Update or Destroy.
+// The CPU copy (top row first), or nullptr for an unknown texture; a deferred texture's
+// texels are made here. Valid until the next Create, Update or Destroy.
 const std::vector<uint8_t>* Pixels(TextureId texture);
 
 }  // namespace Textures

@@ -3,9 +3,14 @@
 // pump, presentation, the frame-rate limiter and screenshots. One window at a time; while it
 // is open RenderSystem draws into it and Screen reports its size.
 //
+// SDL, epoxy and GL live in the display module (libcantoss_display.so), opened the first
+// time a window or a sound device is wanted: a headless run never maps them. This class is
+// the part every caller sees; the module makes the SDL window behind it.
+//
 //   std::string error;
 //   auto window = render::Window::Open({}, error);       // nullptr + error without a display
 //   render::RunWindowLoop(engine, *window, {.frames = 120, .screenshot = "shot.png"});
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,11 +44,11 @@ struct WindowOptions {
 class Window {
  public:
   // Opens the window and its GL context; nullptr, with the reason in error, when there is no
-  // display or no OpenGL 3.3.
+  // display, no OpenGL 3.3, or the display module is missing or broken.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
   // The open window, or nullptr.
   static Window* Current();
-  ~Window();
+  virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -51,7 +56,7 @@ class Window {
   // picture pixels (a press in the bars starts nothing), resizes update Screen. Returns false
   // once the window was asked to close (the close button, or the Escape key, the phone's back
   // button, when no back handler is set).
-  bool PumpEvents();
+  virtual bool PumpEvents() = 0;
   // What the Escape key (the phone's back button) does instead of closing the window; it
   // runs inside PumpEvents, before the frame's step. Empty: Escape closes the window.
   void SetBackHandler(std::function<void()> handler) { _onBack = std::move(handler); }
@@ -67,6 +72,7 @@ class Window {
   // Drawable size in pixels.
   int width() const;
   int height() const;
+  virtual void DrawableSize(int& width, int& height) const = 0;
   // Where the picture sits in the drawable, as of the last resize.
   const ViewportRect& viewport() const { return _viewport; }
 
@@ -79,18 +85,25 @@ class Window {
 
   detail::RenderBackend& backend() { return *_backend; }
 
- private:
+ protected:
   Window() = default;
-  struct Impl;
-  std::unique_ptr<Impl> _impl;
-  std::unique_ptr<detail::RenderBackend> _backend;
+  // Shows the back buffer (after the picture was copied into it).
+  virtual void SwapBuffers() = 0;
+  // Fits the viewport to the drawable as it is now and tells Screen.
+  void UpdateViewport();
+  // Starts the frame-rate limiter's count at the window's opening.
+  void StartFrameClock();
+
+  std::unique_ptr<detail::RenderBackend> _backend;  // made and destroyed while the GL context is current
   bool _closeRequested = false;
   float _aspect = kPortraitAspect;
   ViewportRect _viewport;
-
-  // Fits the viewport to the drawable as it is now and tells Screen.
-  void UpdateViewport();
   std::function<void()> _onBack;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point _due{};   // when the next frame may start
+  Clock::time_point _last{};  // when the previous frame started
 };
 
 // Writes RGBA8 pixels (top row first) as a PNG; returns "" or the reason it failed.

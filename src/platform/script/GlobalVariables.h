@@ -1,7 +1,7 @@
 #pragma once
 // GlobalVariables: a data asset that declares global variables of the visual scripting
-// package. Every asset of this type under assets/ is read when a global variable is first
-// used (see VariablesManager.h).
+// package. The assets that declare a name are read when that name is first looked up
+// (see VariablesManager.h).
 //
 //   {"type": "GlobalVariables", "variables": [
 //     {"name": "level", "type": "Int", "value": 0, "save": true},

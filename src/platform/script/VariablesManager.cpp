@@ -1,10 +1,20 @@
 #include "platform/script/VariablesManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -96,6 +106,78 @@ void WriteStored(const VariableDeclaration& d) {
   }
 }
 
+// Which GlobalVariables assets declare which names, by asset path (in path order, the
+// order their declarations count in). Built on the engine's first look-up from the files as
+// they are then, by reading each data file's bytes for the type's name and parsing only
+// the few that hold it for their variables' names: a look-up then loads the one or two
+// assets that declare the name, not every asset of the type, and there is no stored index
+// to go stale when a designer edits or adds a file.
+class GlobalIndex {
+ public:
+  void Build() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root(Application::assetsPath());
+    std::string text;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      std::error_code fileError;
+      if (!it->is_regular_file(fileError) || it->path().extension() != ".json") continue;
+      if (!ReadSmallFile(it->path(), it->file_size(fileError), text) || fileError) continue;
+      if (text.find(kTypeName) == std::string::npos) continue;
+      IndexFile(fs::relative(it->path(), root).generic_string(), text);
+    }
+    for (auto& [name, paths] : _byName) std::sort(paths.begin(), paths.end());
+  }
+
+  // The assets that declare name, in path order; empty when none does.
+  const std::vector<std::string>* Paths(std::string_view name) const {
+    auto it = _byName.find(name);
+    return it != _byName.end() ? &it->second : nullptr;
+  }
+
+ private:
+  static constexpr const char* kTypeName = "GlobalVariables";
+  // Larger files are not data assets the loader would read either.
+  static constexpr uintmax_t kMaxBytes = uintmax_t(64) << 20;
+
+  static bool ReadSmallFile(const std::filesystem::path& file, uintmax_t size, std::string& out) {
+    if (size > kMaxBytes) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.resize(size_t(size));
+    return bool(in.read(out.data(), std::streamsize(size)));
+  }
+
+  void IndexFile(const std::string& path, const std::string& text) {
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const auto type = root.is_object() ? root.find("type") : root.end();
+    if (!root.is_object() || type == root.end() || !type->is_string()) {
+      // Not a data asset after all, or broken: the loader says what is wrong with it.
+      if (root.is_discarded()) Resources::LoadAsset(path);
+      return;
+    }
+    const TypeInfo* declared = TypeRegistry::Get().Find(type->get<std::string>());
+    const TypeInfo* globals = TypeRegistry::Get().Find(typeid(GlobalVariables));
+    if (declared == nullptr || globals == nullptr || !declared->IsA(*globals)) return;
+    const auto variables = root.find("variables");
+    bool named = false;
+    if (variables != root.end() && variables->is_array()) {
+      for (const auto& v : *variables) {
+        const auto name = v.is_object() ? v.find("name") : v.end();
+        if (v.is_object() && name != v.end() && name->is_string()) {
+          _byName[name->get<std::string>()].push_back(path);
+          named = true;
+        }
+      }
+    }
+    // An asset that names none of its variables is wrong somewhere; loading it reports where.
+    if (!named) Resources::LoadAsset(path);
+  }
+
+  std::map<std::string, std::vector<std::string>, std::less<>> _byName;
+};
+
 // The declared globals of the running engine, so that a new engine (a test) starts afresh
 // while one program keeps its values through every scene load.
 class GlobalStore final : public EngineSystem {
@@ -103,11 +185,8 @@ class GlobalStore final : public EngineSystem {
   std::vector<VariableDeclaration> variables;
 
   VariableDeclaration* Find(std::string_view name) {
-    ReadAssetsOnce();
-    for (auto& v : variables) {
-      if (v.name == name) return &v;
-    }
-    return nullptr;
+    DeclareFromAssets(name);
+    return Declared(name);
   }
 
   void Declare(const VariableDeclaration& d) {
@@ -135,18 +214,34 @@ class GlobalStore final : public EngineSystem {
   }
 
  private:
-  void ReadAssetsOnce() {
-    if (_assetsRead) return;
-    _assetsRead = true;
-    const TypeInfo* type = TypeRegistry::Get().Find(typeid(GlobalVariables));
-    if (type == nullptr) return;
-    for (DataAsset* asset : Resources::LoadAllOfType(*type)) {
-      if (auto* globals = dynamic_cast<GlobalVariables*>(asset)) {
-        for (const auto& d : globals->variables) Declare(d);
+  VariableDeclaration* Declared(std::string_view name) {
+    for (auto& v : variables) {
+      if (v.name == name) return &v;
+    }
+    return nullptr;
+  }
+
+  // The assets' declarations of name, once, in the assets' path order: they come before any
+  // made in code, and the first one wins.
+  void DeclareFromAssets(std::string_view name) {
+    if (!_indexed) {
+      _indexed = true;
+      _index.Build();
+    }
+    const std::vector<std::string>* paths = _index.Paths(name);
+    if (paths == nullptr || !_fromAssets.emplace(name).second) return;
+    for (const std::string& path : *paths) {
+      auto* globals = Resources::Load<GlobalVariables>(path);
+      if (globals == nullptr) continue;  // the loader has logged what is wrong with it
+      for (const auto& d : globals->variables) {
+        if (d.name == name) Declare(d);
       }
     }
   }
-  bool _assetsRead = false;
+
+  GlobalIndex _index;
+  bool _indexed = false;
+  std::set<std::string, std::less<>> _fromAssets;  // names whose asset declarations are in
 };
 
 GlobalStore* Store() {

@@ -1,8 +1,11 @@
 #pragma once
 // Global and local variables of the visual scripting package.
 //
-// Global variables are declared by GlobalVariables data assets (every one under assets/ is
-// read on first use) or by DeclareGlobal. Their values live as long as the engine, through
+// Global variables are declared by GlobalVariables data assets under assets/ or by
+// DeclareGlobal. The assets are found by name: the first look-up of an engine indexes which
+// files declare which names (reading each data file's bytes, parsing only those of that
+// type), and each name's first look-up loads only the assets that declare it, their
+// declarations in path order before any made in code. Their values live as long as the engine, through
 // every scene load. A variable declared with save keeps its value in the stored settings
 // under "script.global.<name>": it is written there on every change and read back when it
 // is declared, so it survives a restart; the others start from their authored value.

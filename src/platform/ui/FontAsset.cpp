@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
+#include "platform/render/MappedFile.h"
 #include "platform/ui/detail/GlyphAtlas.h"
 
 // Declarations only: the render module, which this one links, compiles stb_truetype
@@ -18,17 +22,17 @@ namespace ui::detail {
 
 namespace {
 
-uint32_t ReadU32(const std::string& b, size_t at) {
+uint32_t ReadU32(std::string_view b, size_t at) {
   return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
          uint32_t(uint8_t(b[at + 3]));
 }
-uint16_t ReadU16(const std::string& b, size_t at) {
+uint16_t ReadU16(std::string_view b, size_t at) {
   return static_cast<uint16_t>((uint16_t(uint8_t(b[at])) << 8) | uint16_t(uint8_t(b[at + 1])));
 }
 
 // stb_truetype trusts the file it is given; this at least keeps every table it will look
 // up inside the bytes we hold. Our fonts are files we ship, not player data.
-std::string CheckTableDirectory(const std::string& b) {
+std::string CheckTableDirectory(std::string_view b) {
   if (b.size() < 12) return "too short to be a font";
   const uint32_t version = ReadU32(b, 0);
   if (version != 0x00010000u && version != 0x74727565u /* true */ && version != 0x4F54544Fu /* OTTO */) {
@@ -40,8 +44,8 @@ std::string CheckTableDirectory(const std::string& b) {
   for (size_t i = 0; i < tables; ++i) {
     const size_t rec = 12 + 16 * i;
     const uint64_t offset = ReadU32(b, rec + 8), length = ReadU32(b, rec + 12);
-    if (offset + length > b.size()) return "table " + b.substr(rec, 4) + " lies outside the file";
-    const std::string tag = b.substr(rec, 4);
+    const std::string tag(b.substr(rec, 4));
+    if (offset + length > b.size()) return "table " + tag + " lies outside the file";
     cmap |= tag == "cmap";
     head |= tag == "head" && length >= 54;
     hhea |= tag == "hhea" && length >= 36;
@@ -54,11 +58,34 @@ std::string CheckTableDirectory(const std::string& b) {
   return {};
 }
 
+// Larger files are not fonts we ship.
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
+
+// Where the font file is, or "" with the reason in error: a path under assets/, as every
+// asset is named.
+std::string FontPath(const std::string& file, std::string& error) {
+  const std::filesystem::path p(file);
+  if (p.is_absolute() || file.front() == '/' || file.front() == '\\') {
+    error = "asset path must be relative to the assets folder: \"" + file + "\"";
+    return {};
+  }
+  for (const auto& part : p) {
+    if (part == "..") {
+      error = "asset path must not leave the assets folder: \"" + file + "\"";
+      return {};
+    }
+  }
+  return Application::assetsPath() + "/" + file;
+}
+
 }  // namespace
 
 class FontFile {
  public:
-  std::string bytes;
+  // The file mapped, not read: a label touches a few of its pages (the tables it looks
+  // glyphs up in), and only those become resident.
+  render::MappedFile file;
+  std::string_view bytes;
   stbtt_fontinfo info{};
   float unitScale = 0;  // per em, for one font unit
   float ascent = 0, descent = 0, lineGap = 0, capHeight = 0;
@@ -166,10 +193,12 @@ void FontAsset::Load() {
   }
   auto font = std::make_unique<ui::detail::FontFile>();
   std::string error;
-  if (!Resources::ReadAssetText(file, font->bytes, error)) {
+  const std::string path = ui::detail::FontPath(file, error);
+  if (path.empty() || !font->file.Open(path, ui::detail::kMaxFontBytes, error)) {
     Debug::LogError(where + ": " + error);
     return;
   }
+  font->bytes = font->file.view();
   if (std::string e = font->Open(); !e.empty()) {
     Debug::LogError(where + ": " + file + ": " + e);
     return;

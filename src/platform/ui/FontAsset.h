@@ -10,7 +10,7 @@
 // apart, so a label that scales smoothly does not fill the atlas with every size) into
 // shared Alpha8 atlas pages of 1024 x 1024. Main thread only.
 //
-// The file is read and checked (its table directory must lie inside it) on first use; a
+// The file is mapped and checked (its table directory must lie inside it) on first use; a
 // missing or broken file logs the asset and the reason once, and the font then measures
 // every character as empty and draws nothing.
 #include <memory>

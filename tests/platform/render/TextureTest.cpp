@@ -1,10 +1,13 @@
 // The texture store: creation checks, partial updates, image files, and forgetting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "platform/engine/Application.h"
+#include "platform/render/Font.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 #include "support/EngineFixture.h"
@@ -101,6 +104,62 @@ TEST_F(TextureTest, DecodingRefusesForgedAndCutImagesWithAReason) {
   EXPECT_EQ(Textures::Decode(junk, sizeof junk, error), kNoTexture);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Textures::Decode(nullptr, 0, error), kNoTexture);
+}
+
+TEST_F(TextureTest, DeferredTexelsAreMadeOnceWhenFirstWantedAndAFailureStaysTransparent) {
+  int made = 0;
+  const TextureId t = Textures::CreateDeferred(2, 1, TextureFormat::Alpha8, [&](std::vector<uint8_t>& px, std::string&) {
+    ++made;
+    px = {7, 8};
+    return true;
+  });
+  ASSERT_NE(t, kNoTexture);
+  EXPECT_EQ(Textures::Info(t)->width, 2);
+  EXPECT_EQ(made, 0);
+  const uint8_t one = 9;
+  ASSERT_TRUE(Textures::Update(t, 1, 0, 1, 1, &one));  // over the made texels, not instead of them
+  EXPECT_EQ(*Textures::Pixels(t), (std::vector<uint8_t>{7, 9}));
+  EXPECT_EQ(made, 1);
+  Textures::Destroy(t);
+
+  // An image whose header reads but whose pixels do not: loaded, then transparent on first
+  // draw, with the file and the reason in the log.
+  testing::TempDir assets;
+  Application::SetAssetsPath(assets.path());
+  ASSERT_EQ(WritePng(assets.File("a.png"), std::vector<uint8_t>(4 * 4 * 4, 200), 4, 4), "");
+  std::vector<uint8_t> png;
+  {
+    std::ifstream in(assets.File("a.png"), std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t idat = std::string(png.begin(), png.end()).find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  for (size_t i = idat + 4; i < idat + 10; ++i) png[i] = 0xFF;  // the compressed stream's header
+  std::ofstream(assets.File("bad.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                 std::streamsize(png.size()));
+  const TextureId bad = Textures::Load("bad.png");
+  ASSERT_NE(bad, kNoTexture);
+  EXPECT_EQ(Textures::Info(bad)->height, 4);
+  EXPECT_EQ(*Textures::Pixels(bad), std::vector<uint8_t>(4 * 4 * 4, 0));
+  EXPECT_TRUE(log().Contains("bad.png"));
+  Textures::Destroy(bad);
+}
+
+// The glyph places a font lays text out with are worked out without rendering; the atlas
+// rendered on first draw must put every glyph exactly there (it logs when not).
+TEST_F(TextureTest, AFontsAtlasIsRenderedWhereItsTextWasLaidOut) {
+  if (!Font::Default()) GTEST_SKIP() << "no font";
+  for (const float px : {13.0f, 48.0f, 150.0f}) {
+    const auto font = Font::Load(Font::kDefaultFile, px);
+    ASSERT_NE(font, nullptr) << px;
+    const auto* pixels = Textures::Pixels(font->atlas());
+    ASSERT_NE(pixels, nullptr) << px;
+    EXPECT_NE(std::count_if(pixels->begin(), pixels->end(), [](uint8_t v) { return v != 0; }), 0) << px;
+    EXPECT_FALSE(log().Contains("Texture")) << px;
+    const Font::Glyph* a = font->FindGlyph(U'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->uv.width, 0) << px;
+  }
 }
 
 TEST(ScreenshotWriter, RefusesPicturesThatDoNotAddUp) {

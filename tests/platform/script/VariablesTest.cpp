@@ -112,6 +112,32 @@ TEST_F(VariablesTest, GlobalsAreDeclaredByAssetsAndKeepTheirType) {
   EXPECT_EQ(VariablesManager::GetGlobal("level"), VariableValue(int32_t{4}));
 }
 
+// A look-up loads only the assets that declare the name; among them the first by path wins.
+TEST_F(VariablesTest, ALookUpReadsOnlyTheAssetsThatDeclareTheName) {
+  const fs::path assets = fs::path(dataDir().path()) / "assets";
+  WriteFile(assets / "a/first.json", R"({"type": "GlobalVariables", "variables": [
+    {"name": "x", "type": "Int", "value": 1}]})");
+  WriteFile(assets / "b/second.json", R"({"type": "GlobalVariables", "variables": [
+    {"name": "x", "type": "Float", "value": 2.5}, {"name": "z", "value": "zed"}]})");
+  WriteFile(assets / "c/broken.json", R"({"type": "GlobalVariables", "variables": [
+    {"name": "bad", "type": "Int", "value": "one"}]})");
+  WriteFile(assets / "d/other.json", R"({"type": "AudioClip", "file": "GlobalVariables.wav"})");
+  Application::SetAssetsPath(assets.string());
+
+  EXPECT_EQ(VariablesManager::GetGlobal("z").AsString(), "zed");
+  EXPECT_EQ(VariablesManager::GetGlobal("x"), VariableValue(int32_t{1}));
+  EXPECT_TRUE(log().Contains("Global variable 'x' is declared twice, as Int and as Float"));
+  EXPECT_FALSE(log().Contains("broken.json"));
+  EXPECT_FALSE(VariablesManager::ExistsGlobal("bad"));
+  EXPECT_TRUE(log().Contains("broken.json"));
+
+  // A declaration in code comes after the assets'.
+  log().Clear();
+  VariablesManager::DeclareGlobal({"z", VariableType::Int, VariableValue(int32_t{3}), false});
+  EXPECT_EQ(VariablesManager::GetGlobalType("z"), VariableType::String);
+  EXPECT_TRUE(log().Contains("declared twice"));
+}
+
 TEST_F(VariablesTest, AMalformedDeclarationFailsTheAssetNamingTheVariable) {
   const fs::path assets = fs::path(dataDir().path()) / "assets";
   WriteFile(assets / "bad.json", R"({"type": "GlobalVariables", "variables": [

@@ -206,8 +206,12 @@ class GlBackend final : public RenderBackend {
     glViewport(0, 0, _width, _height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that clears the whole picture (the game's always does) would clear it
+    // again straight after: one clear, the camera's.
+    if (frame.cameras.empty() || !ClearsWholeTarget(frame.cameras.front())) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glFrontFace(GL_CW);  // our meshes' fronts run clockwise (see Mesh.h)
 
     for (const CameraItem& cam : frame.cameras) DrawCamera(frame, cam);
@@ -219,12 +223,27 @@ class GlBackend final : public RenderBackend {
 
   void Present(int drawableWidth, int drawableHeight, const ViewportRect& viewport) override {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (_fbo == 0) return;
     const int x = viewport.x, y = viewport.y, w = viewport.width, h = viewport.height;
+    if (_fbo == 0) {
+      glDisable(GL_SCISSOR_TEST);
+      glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
+    // Only the bars are cleared: the picture is copied over the rest. The back buffer's old
+    // contents are undefined after a swap, so the bars are cleared every frame.
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, x, drawableHeight},
+                            {x + w, 0, drawableWidth - (x + w), drawableHeight},
+                            {x, 0, w, y},
+                            {x, y + h, w, drawableHeight - (y + h)}};
+    for (const auto& b : bars) {
+      if (b[2] <= 0 || b[3] <= 0) continue;
+      glScissor(b[0], b[1], b[2], b[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
@@ -432,6 +451,14 @@ class GlBackend final : public RenderBackend {
       s.transparent = true;
     }
     return s;
+  }
+
+  // Whether the camera's own clear covers every pixel of the picture, colour and depth.
+  bool ClearsWholeTarget(const CameraItem& cam) const {
+    if (cam.clearFlags != CameraClearFlags::Skybox && cam.clearFlags != CameraClearFlags::SolidColor) return false;
+    const Rect& r = cam.pixelRect;
+    const long x = std::lround(r.x), y = std::lround(r.y), w = std::lround(r.width), h = std::lround(r.height);
+    return x <= 0 && y <= 0 && x + w >= _width && y + h >= _height;
   }
 
   void DrawCamera(const FrameData& frame, const CameraItem& cam) {
