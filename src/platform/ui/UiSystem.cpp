@@ -46,6 +46,17 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.get() == &canvas || c.get() == nullptr; });
 }
 
+void UiSystem::AddDriver(Component& driver) {
+  for (const Ref<Component>& c : _drivers) {
+    if (c.get() == &driver) return;
+  }
+  _drivers.emplace_back(&driver);
+}
+
+void UiSystem::RemoveDriver(Component& driver) {
+  std::erase_if(_drivers, [&](const Ref<Component>& c) { return c.get() == &driver || c.get() == nullptr; });
+}
+
 std::vector<Canvas*> UiSystem::canvases() {
   std::vector<Canvas*> out;
   FillCanvases(out);
@@ -86,9 +97,12 @@ void UiSystem::OnSceneUnloading() {
 }
 
 void UiSystem::LayOut() {
-  ForEachCanvas([](Canvas& c) {
+  // One pass for every canvas: the trees share no node, and the drivers are marked once.
+  LayoutPass pass;
+  pass.SkipSettled(_drivers);
+  ForEachCanvas([&pass](Canvas& c) {
     c.PlaceOnScreen();
-    LayoutPass().Run(c.rectTransform(), Rect());
+    pass.Run(c.rectTransform(), Rect());
   });
 }
 

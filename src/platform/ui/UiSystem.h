@@ -74,6 +74,11 @@ class UiSystem final : public EngineSystem {
   // Canvases register themselves while enabled.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  // Layout groups, content size fitters and sliders register while enabled: the frame's
+  // layout walks the branches that hold one, and elsewhere only where a rect changed.
+  void AddDriver(Component& driver);
+  void RemoveDriver(Component& driver);
+
   // Enabled root canvases in drawing order.
   std::vector<Canvas*> canvases();
 
@@ -135,6 +140,7 @@ class UiSystem final : public EngineSystem {
   void Finish(Pointer& p);
 
   std::vector<Ref<Canvas>> _canvases;
+  std::vector<Ref<Component>> _drivers;
   std::vector<Canvas*> _canvasScratch;  // ForEachCanvas's list between walks
   std::vector<Hit> _hits;  // in drawing order: the last is on top
   std::unordered_map<int, Pointer> _pointers;
