@@ -19,8 +19,15 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-  return ScaleFor(Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
-                  referenceResolution, matchWidthOrHeight);
+  const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  // Asked every frame and by every query, for a screen that seldom changes.
+  if (screen != _scaledScreen || referenceResolution != _scaledReference || matchWidthOrHeight != _scaledMatch) {
+    _scale = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    _scaledScreen = screen;
+    _scaledReference = referenceResolution;
+    _scaledMatch = matchWidthOrHeight;
+  }
+  return _scale;
 }
 
 RectTransform& Canvas::rectTransform() { return RectTransform::Require(gameObject()); }

@@ -40,6 +40,13 @@ class Canvas final : public Component {
  public:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // scaleFactor() and what it was worked out from.
+  mutable float _scale = 1.0f;
+  mutable Vector2 _scaledScreen{-1.0f, -1.0f};
+  mutable Vector2 _scaledReference;
+  mutable float _scaledMatch = 0.0f;
 };
 
 }  // namespace cantoss

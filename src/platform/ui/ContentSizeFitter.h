@@ -12,6 +12,9 @@ class ContentSizeFitter final : public Component {
  public:
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace cantoss

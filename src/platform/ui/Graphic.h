@@ -4,14 +4,17 @@
 // later covers what came before; pointer rays hit the last-drawn graphic under them that
 // is a raycastTarget (see UiSystem.h). Colours are straight alpha; the canvas groups above
 // multiply the alpha when drawing.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiMesh.h"
 
 namespace cantoss {
 
 namespace ui {
-struct UiMesh;
+class UiSystem;
 }
 
 class Graphic : public Component {
@@ -43,8 +46,36 @@ class Graphic : public Component {
   // screen pixels one local unit covers (text renders its glyphs at that density).
   virtual void BuildMesh(ui::UiMesh& mesh, const Rect& rect, float pixelsPerUnit) = 0;
 
+ protected:
+  // Whether what BuildMesh makes may differ from the last mesh built, beyond the rect, the
+  // draw colour and the screen density (the UI system compares those itself). Called once
+  // per draw; an override compares its own fields with the ones it last built from, so a
+  // graphic that stays the same is not rebuilt. The default always rebuilds.
+  virtual bool MeshInputsChanged() { return true; }
+
  private:
+  friend class ui::UiSystem;
+  // The screen-space triangles of the last draw and what they were made from: a frame that
+  // draws the graphic as before hands the same triangles to the 2D canvas without building.
+  struct EffectKey {
+    const void* effect = nullptr;
+    Color color;
+    Vector2 distance;
+    bool useGraphicAlpha = false;
+    bool operator==(const EffectKey&) const = default;
+  };
+  struct DrawCache {
+    bool valid = false;
+    Rect rect;
+    Matrix4x4 toWorld;
+    float pixelsPerUnit = 0;
+    float alpha = 0;
+    Color color;
+    std::vector<EffectKey> effects;
+    ui::UiMesh screen;
+  };
   Color _tint = Color::white();
+  DrawCache _drawn;
 };
 
 }  // namespace cantoss

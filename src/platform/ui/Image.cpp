@@ -24,6 +24,27 @@ float Image::preferredHeight() {
   return s != nullptr ? s->size().y : 0.0f;
 }
 
+bool Image::MeshInputsChanged() {
+  Look now;
+  if (const Sprite* s = sprite.get()) {
+    now.sprite = s;
+    now.texture = s->texture();
+    now.uv = s->uv();
+    now.size = s->size();
+    now.border = s->border();
+  }
+  now.type = type;
+  now.preserveAspect = preserveAspect;
+  now.fillCenter = fillCenter;
+  now.fillMethod = fillMethod;
+  now.fillOrigin = fillOrigin;
+  now.fillAmount = fillAmount;
+  now.fillClockwise = fillClockwise;
+  if (now == _built) return false;
+  _built = now;
+  return true;
+}
+
 void Image::BuildMesh(ui::UiMesh& mesh, const Rect& rect, float) {
   const Sprite* s = sprite.get();
   const render::TextureId texture = s != nullptr ? s->texture() : render::kNoTexture;

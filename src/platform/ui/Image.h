@@ -37,6 +37,28 @@ class Image : public Graphic {
   float preferredWidth() override;
   float preferredHeight() override;
   void BuildMesh(ui::UiMesh& mesh, const Rect& rect, float pixelsPerUnit) override;
+
+ protected:
+  bool MeshInputsChanged() override;
+
+ private:
+  // Everything BuildMesh reads besides the rect and the colour, as it was last built.
+  struct Look {
+    const Sprite* sprite = nullptr;
+    render::TextureId texture = render::kNoTexture;
+    Rect uv;
+    Vector2 size;
+    Vector4 border;
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    bool fillCenter = true;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;
+    bool fillClockwise = true;
+    bool operator==(const Look&) const = default;
+  };
+  Look _built;
 };
 
 }  // namespace cantoss

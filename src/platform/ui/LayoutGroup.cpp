@@ -1,11 +1,13 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace cantoss {
@@ -29,6 +31,16 @@ CANTOSS_TYPE(RectOffset) {
   t.Field("right", &RectOffset::right);
   t.Field("top", &RectOffset::top);
   t.Field("bottom", &RectOffset::bottom);
+}
+
+// The frame's layout walks only the branches that hold a driver (see UiSystem::AddDriver).
+void LayoutGroup::OnEnable() { ui::UiSystem::Get().AddDriver(*this); }
+void LayoutGroup::OnDisable() {
+  if (auto* system = Engine::Current().FindSystem<ui::UiSystem>()) system->RemoveDriver(*this);
+}
+void ContentSizeFitter::OnEnable() { ui::UiSystem::Get().AddDriver(*this); }
+void ContentSizeFitter::OnDisable() {
+  if (auto* system = Engine::Current().FindSystem<ui::UiSystem>()) system->RemoveDriver(*this);
 }
 
 CANTOSS_TYPE(LayoutGroup) {

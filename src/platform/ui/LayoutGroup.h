@@ -34,6 +34,9 @@ class LayoutGroup : public Component {
 
   // The children it places, in sibling order.
   std::vector<RectTransform*> rectChildren() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/RectTransformUtility.h"
 
 namespace cantoss {
@@ -101,6 +103,13 @@ struct Slider::Registration {
     t.Method("SetValue", &Slider::SetValue);
   }
 };
+
+void Slider::OnEnable() { ui::UiSystem::Get().AddDriver(*this); }
+
+void Slider::OnDisable() {
+  Selectable::OnDisable();
+  if (auto* system = Engine::Current().FindSystem<ui::UiSystem>()) system->RemoveDriver(*this);
+}
 
 CANTOSS_TYPE(Slider) { Slider::Registration::Describe(t); }
 

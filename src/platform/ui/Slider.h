@@ -39,6 +39,8 @@ class Slider : public Selectable, public ui::IDragHandler, public ui::IBeginDrag
   void OnPointerDown(ui::PointerEventData& event) override;
   void OnBeginDrag(ui::PointerEventData& event) override;
   void OnDrag(ui::PointerEventData& event) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float Clamp(float v) const;

@@ -4,6 +4,7 @@
 #include "platform/render/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"
+#include "platform/ui/detail/GlyphAtlas.h"
 
 namespace cantoss {
 
@@ -80,6 +81,16 @@ float TextLabel::preferredHeightAt(float width) {
     _preferredWidthFor = width;
   }
   return _preferred.y;
+}
+
+bool TextLabel::MeshInputsChanged() {
+  const ui::TextSettings s = settings();
+  const uint64_t generation = ui::detail::GlyphAtlas::generation();
+  if (text == _meshText && Same(s, _meshSettings) && generation == _meshAtlasGeneration) return false;
+  _meshText = text;
+  _meshSettings = s;
+  _meshAtlasGeneration = generation;
+  return true;
 }
 
 void TextLabel::BuildMesh(ui::UiMesh& mesh, const Rect& rect, float pixelsPerUnit) {

@@ -30,7 +30,11 @@ class TextLabel : public Graphic {
   bool enableAutoSizing = false;
   float fontSizeMin = 18.0f, fontSizeMax = 72.0f;
 
-  void SetText(std::string_view value) { text = std::string(value); }
+  // Leaves the text alone when it is already value, so a label given the same string every
+  // frame neither allocates nor builds its glyphs again.
+  void SetText(std::string_view value) {
+    if (text != value) text.assign(value);
+  }
   // The font drawn with: font, else the default one; nullptr when neither loads.
   FontAsset* activeFont();
   ui::TextSettings settings();
@@ -45,7 +49,14 @@ class TextLabel : public Graphic {
   float preferredHeightAt(float width) override;
   void BuildMesh(ui::UiMesh& mesh, const Rect& rect, float pixelsPerUnit) override;
 
+ protected:
+  bool MeshInputsChanged() override;
+
  private:
+  // What the last mesh was built from (besides the rect, colour and density).
+  std::string _meshText;
+  ui::TextSettings _meshSettings;
+  uint64_t _meshAtlasGeneration = 0;
   const std::u32string& Decoded();
   Ref<FontAsset> _defaultFont;  // FontAsset::Default(), looked up once
   std::string _decodedFrom;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -43,6 +44,17 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.get() == &canvas || c.get() == nullptr; });
+}
+
+void UiSystem::AddDriver(Component& driver) {
+  for (const Ref<Component>& c : _drivers) {
+    if (c.get() == &driver) return;
+  }
+  _drivers.emplace_back(&driver);
+}
+
+void UiSystem::RemoveDriver(Component& driver) {
+  std::erase_if(_drivers, [&](const Ref<Component>& c) { return c.get() == &driver || c.get() == nullptr; });
 }
 
 std::vector<Canvas*> UiSystem::canvases() {
@@ -85,13 +97,25 @@ void UiSystem::OnSceneUnloading() {
 }
 
 void UiSystem::LayOut() {
-  ForEachCanvas([](Canvas& c) {
+  // One pass for every canvas: the trees share no node, and the drivers are marked once.
+  LayoutPass pass;
+  pass.SkipSettled(_drivers);
+  ForEachCanvas([&pass](Canvas& c) {
     c.PlaceOnScreen();
-    LayoutPass().Run(c.rectTransform(), Rect());
+    pass.Run(c.rectTransform(), Rect());
   });
 }
 
-void UiSystem::OnLateUpdate() { Draw(render::Canvas2D::Get()); }
+void UiSystem::OnLateUpdate() {
+  // Without a window nothing shows what the UI would draw: the rects are still placed (game
+  // code reads them), but no mesh is built and no text is laid out for drawing. Queries and
+  // pointers collect the hit list themselves when they need it.
+  if (render::Window::Current() == nullptr && !drawWithoutWindow) {
+    LayOut();
+    return;
+  }
+  Draw(render::Canvas2D::Get());
+}
 
 void UiSystem::Draw(render::Canvas2D& canvas) {
   LayOut();
@@ -142,24 +166,60 @@ void UiSystem::Visit(RectTransform& node, const Rect& parentRect, float alpha, b
 
 void UiSystem::Submit(Graphic& graphic, const std::vector<Shadow*>& effects, const Rect& rect, const Matrix4x4& m,
                       float alpha, Walk& walk) {
-  _mesh.Clear();
   // Text renders its glyphs at the screen density of its em, which is along local y.
   const float pixelsPerUnit = std::sqrt(m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1));
-  graphic.BuildMesh(_mesh, rect, pixelsPerUnit);
-  if (_mesh.empty()) return;
+  const Color color = graphic.drawColor();
+  Graphic::DrawCache& d = graphic._drawn;
+  // Asked first and always: an override keeps its own record of what it last built from.
+  bool rebuild = graphic.MeshInputsChanged();
+  rebuild |= !d.valid || d.rect != rect || d.pixelsPerUnit != pixelsPerUnit || d.alpha != alpha ||
+             d.color != color || !(d.toWorld == m);
+  size_t live = 0;
   for (Shadow* effect : effects) {
-    if (LayoutPass::Live(effect) != nullptr) effect->ModifyMesh(_mesh);
+    if (LayoutPass::Live(effect) == nullptr) continue;
+    const Graphic::EffectKey key{effect, effect->effectColor, effect->effectDistance, effect->useGraphicAlpha};
+    if (live < d.effects.size()) {
+      if (!(d.effects[live] == key)) {
+        d.effects[live] = key;
+        rebuild = true;
+      }
+    } else {
+      d.effects.push_back(key);
+      rebuild = true;
+    }
+    ++live;
   }
-  walk.canvas->SetLayer(walk.layer);
-  for (const UiMesh::Batch& b : _mesh.batches) {
-    _screenVertices.assign(_mesh.vertices.begin() + b.first, _mesh.vertices.begin() + b.first + b.count);
-    for (render::Vertex2D& v : _screenVertices) {
+  if (live != d.effects.size()) {
+    d.effects.resize(live);
+    rebuild = true;
+  }
+  if (rebuild) {
+    d.valid = true;
+    d.rect = rect;
+    d.pixelsPerUnit = pixelsPerUnit;
+    d.alpha = alpha;
+    d.color = color;
+    d.toWorld = m;
+    _mesh.Clear();
+    graphic.BuildMesh(_mesh, rect, pixelsPerUnit);
+    if (!_mesh.empty()) {
+      for (Shadow* effect : effects) {
+        if (LayoutPass::Live(effect) != nullptr) effect->ModifyMesh(_mesh);
+      }
+    }
+    // The mesh in screen space, kept for the frames that draw it again unchanged.
+    d.screen.vertices.assign(_mesh.vertices.begin(), _mesh.vertices.end());
+    d.screen.batches.assign(_mesh.batches.begin(), _mesh.batches.end());
+    for (render::Vertex2D& v : d.screen.vertices) {
       const Vector3 w = m.MultiplyPoint3x4(Vector3(v.position.x, v.position.y, 0));
       v.position = Vector2(w.x, w.y);
       v.color.a *= alpha;
     }
-    walk.canvas->DrawTriangles(_screenVertices, b.texture);
   }
+  if (d.screen.empty()) return;
+  walk.canvas->SetLayer(walk.layer);
+  const std::span<const render::Vertex2D> all(d.screen.vertices);
+  for (const UiMesh::Batch& b : d.screen.batches) walk.canvas->DrawTriangles(all.subspan(b.first, b.count), b.texture);
   ++_drawnGraphics;
 }
 

@@ -9,11 +9,16 @@
 //
 // Each frame, in OnLateUpdate (after every LateUpdate hook, so widgets that follow world
 // objects have moved): every root canvas is placed on the screen, its layout groups and
-// content size fitters run (see LayoutGroup.h), and its graphics are drawn into the 2D
-// canvas (render::Canvas2D), which the renderer draws over the 3D scene. The whole tree is
-// laid out each time rather than tracking what changed: fields are plain data that tweens
-// and game code write freely, and a 200-element screen lays out in a few tens of
-// microseconds (bench/ui_layout.cpp); text is measured again only when it changes. Drawing order:
+// content size fitters run (see LayoutGroup.h), and, while a window is open, its graphics
+// are drawn into the 2D canvas (render::Canvas2D), which the renderer draws over the 3D
+// scene. Headless the frame stops after the layout: nothing is drawn, no mesh is built and
+// no text is laid out for drawing. The whole tree is laid out each time rather than tracking
+// what changed: fields are plain data that tweens and game code write freely, and a
+// 200-element screen lays out in a few tens of microseconds (bench/ui_layout.cpp); text is
+// measured again only when it changes. Each graphic keeps the screen triangles it drew
+// last and builds them again only when its rect, place on screen, colour, alpha, effects or
+// own look (a sprite or fill field, a text or text setting) differ, so an unchanged UI
+// hands the same triangles to the 2D canvas and does no other drawing work. Drawing order:
 // canvases by sortingOrder, then each tree depth first, parents before children; a
 // canvas's draws use its sortingOrder as their 2D layer. A subtree whose canvas groups
 // multiply to alpha 0 is not drawn (it may still block rays).
@@ -69,6 +74,11 @@ class UiSystem final : public EngineSystem {
   // Canvases register themselves while enabled.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  // Layout groups, content size fitters and sliders register while enabled: the frame's
+  // layout walks the branches that hold one, and elsewhere only where a rect changed.
+  void AddDriver(Component& driver);
+  void RemoveDriver(Component& driver);
+
   // Enabled root canvases in drawing order.
   std::vector<Canvas*> canvases();
 
@@ -94,6 +104,10 @@ class UiSystem final : public EngineSystem {
 
   // Graphics drawn by the last Draw.
   int drawnGraphics() const { return _drawnGraphics; }
+
+  // Without a window the frame draws nothing into the 2D canvas (nobody would see it); a
+  // test that reads the headless canvas's list turns this on. Draw() always draws.
+  bool drawWithoutWindow = false;
 
  private:
   struct Hit {
@@ -126,11 +140,11 @@ class UiSystem final : public EngineSystem {
   void Finish(Pointer& p);
 
   std::vector<Ref<Canvas>> _canvases;
+  std::vector<Ref<Component>> _drivers;
   std::vector<Canvas*> _canvasScratch;  // ForEachCanvas's list between walks
   std::vector<Hit> _hits;  // in drawing order: the last is on top
   std::unordered_map<int, Pointer> _pointers;
   UiMesh _mesh;
-  std::vector<render::Vertex2D> _screenVertices;
   int _drawnGraphics = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
 namespace cantoss::particles {
@@ -170,6 +171,8 @@ TEST_F(ParticleDrawTest, UiParticlesAreScreenQuadsInTheirCanvasLayerAndSpace) {
   };
   Sprite* coin = Coin();
   ASSERT_NE(coin, nullptr);
+  // The UI draws into the headless canvas only when asked to.
+  ui::UiSystem::Get().drawWithoutWindow = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas& canvas = MakeCanvas("Hud", 7, c.reference);

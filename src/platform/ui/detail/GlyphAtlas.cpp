@@ -51,7 +51,14 @@ bool GlyphAtlas::Add(int width, int height, const uint8_t* pixels, Slot& out) {
   return true;
 }
 
+namespace {
+uint64_t gGeneration = 0;
+}  // namespace
+
+uint64_t GlyphAtlas::generation() { return gGeneration; }
+
 void GlyphAtlas::Clear() {
+  ++gGeneration;
   for (Page& p : _pages) p.shelfY = p.shelfHeight = p.x = 0;
   _current = 0;
 }

@@ -27,6 +27,9 @@ class GlyphAtlas {
   bool Add(int width, int height, const uint8_t* pixels, Slot& out);
   // Forgets every glyph; the pages are kept and filled again from the top.
   void Clear();
+  // Counts the Clear calls of every atlas: text meshes kept from before a clear point at
+  // texels that now hold other glyphs, and are built again.
+  static uint64_t generation();
   int pageCount() const { return static_cast<int>(_pages.size()); }
 
  private:

@@ -57,9 +57,58 @@ void LayoutPass::Axis(RectTransform& node, const Rect& parentRect, int axis) {
     node.Write(parentRect);
   }
   if (Live(n.layoutGroup) != nullptr && n.lineGroup != nullptr) Arrange(*n.lineGroup, node, rect, axis);
+  Remember(node, parentRect, axis);
   for (RectTransform* child : ChildRects(node)) {
-    if (child->gameObject().activeSelf()) Axis(*child, rect, axis);
+    if (!child->gameObject().activeSelf()) continue;
+    if (_skipSettled && Settled(*child, rect, axis)) {
+      if (axis == 0) {
+        // A label's measured height reads the width this pass gave it.
+        child->_cache.width = child->RectIn(rect).width;
+        child->_cache.widthStamp = _stamp;
+      }
+      continue;
+    }
+    Axis(*child, rect, axis);
   }
+}
+
+void LayoutPass::SkipSettled(const std::vector<Ref<Component>>& drivers) {
+  _skipSettled = true;
+  for (const Ref<Component>& ref : drivers) {
+    const Component* driver = ref.get();
+    if (driver == nullptr) continue;
+    for (RectTransform* rt = RectTransform::Of(driver->gameObject()); rt != nullptr; rt = rt->parentRectTransform()) {
+      if (rt->_cache.driverStamp == _stamp) break;  // the rest of the way up is marked
+      rt->_cache.driverStamp = _stamp;
+    }
+  }
+}
+
+bool LayoutPass::Settled(RectTransform& node, const Rect& parentRect, int axis) const {
+  const detail::NodeCache& n = node._cache;
+  if (n.driverStamp == _stamp) return false;
+  const detail::NodeCache::Placed& p = n.placed[axis];
+  if (!p.valid) return false;
+  if (axis == 0) {
+    // Along x a branch without drivers only notes its width, which reads nothing of y (and
+    // the y pass changes y fields after this was remembered).
+    return p.parentRect.x == parentRect.x && p.parentRect.width == parentRect.width &&
+           p.anchorMin.x == node._anchorMin.x && p.anchorMax.x == node._anchorMax.x && p.pivot.x == node._pivot.x &&
+           p.sizeDelta.x == node._sizeDelta.x;
+  }
+  return p.parentRect == parentRect && p.anchorMin == node._anchorMin && p.anchorMax == node._anchorMax &&
+         p.pivot == node._pivot && p.sizeDelta == node._sizeDelta && p.anchoredPosition == node._anchoredPosition;
+}
+
+void LayoutPass::Remember(RectTransform& node, const Rect& parentRect, int axis) {
+  detail::NodeCache::Placed& p = node._cache.placed[axis];
+  p.valid = true;
+  p.parentRect = parentRect;
+  p.anchorMin = node._anchorMin;
+  p.anchorMax = node._anchorMax;
+  p.pivot = node._pivot;
+  p.sizeDelta = node._sizeDelta;
+  p.anchoredPosition = node._anchoredPosition;
 }
 
 const std::vector<RectTransform*>& LayoutPass::ChildRects(RectTransform& rt) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/detail/NodeCache.h"
@@ -33,6 +34,12 @@ class LayoutPass {
   // parentRect is the rect root is placed in (its parent's rect, or an empty rect at the
   // origin for a root).
   void Run(RectTransform& root, const Rect& parentRect);
+  // Makes this pass skip the branches that need nothing from it: no layout driver at or
+  // below them (drivers: the enabled layout groups, content size fitters and sliders) and
+  // the same parent rect and fields as when a pass last placed them. Setters place a rect
+  // and its branch at once, so only what a driver changes, or a new parent rect, is left
+  // for the pass. Call before Run.
+  void SkipSettled(const std::vector<Ref<Component>>& drivers);
 
   float MinSize(RectTransform& rt, int axis);
   float PreferredSize(RectTransform& rt, int axis);
@@ -49,7 +56,12 @@ class LayoutPass {
   const std::vector<RectTransform*>& Children(RectTransform& node);
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
 
+  // The branch below node, placed in parentRect, is as the last pass left it.
+  bool Settled(RectTransform& node, const Rect& parentRect, int axis) const;
+  static void Remember(RectTransform& node, const Rect& parentRect, int axis);
+
   uint64_t _stamp;
+  bool _skipSettled = false;
 };
 
 }  // namespace cantoss::ui

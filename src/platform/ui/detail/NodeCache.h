@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/Math.h"
+
 namespace cantoss {
 class GameObject;
 class Canvas;
@@ -59,6 +61,18 @@ struct NodeCache {
   float minSize[2] = {0, 0};
   float preferredSize[2] = {0, 0};
   float flexibleSize[2] = {0, 0};
+
+  // What a pass placed the node from, per axis: its parent's rect and its own fields as the
+  // pass left them. A later frame pass that finds the same, in a branch with no layout
+  // driver (see UiSystem::AddDriver), knows the branch is where the pass would put it.
+  struct Placed {
+    bool valid = false;
+    Rect parentRect;
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+  };
+  Placed placed[2];
+  // The frame pass that found a layout driver at or below the node.
+  uint64_t driverStamp = 0;
 
   bool Stale(const GameObject& go) const;
   void Refresh(const GameObject& go);
