@@ -7,7 +7,7 @@
 #include "match/prizes/Prize.h"
 #include "match/rewards/RewardsDatabase.h"
 #include "platform/engine/FieldCheck.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics3d/CapsuleCollider.h"
 #include "platform/physics3d/CylinderCollider.h"

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Resources.h"
 
 namespace cantoss {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/detail/GlyphAtlas.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 
