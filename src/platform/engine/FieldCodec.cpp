@@ -10,15 +10,6 @@ namespace cantoss {
 
 using nlohmann::json;
 
-std::string LoadContext::Where() const {
-  std::string out;
-  for (const auto& p : _path) {
-    if (!out.empty() && p.front() != '[') out += " > ";
-    out += p;
-  }
-  return out;
-}
-
 GameObject* LoadContext::FindObject(std::string_view id) const {
   auto it = _ids.find(std::string(id));
   return it == _ids.end() ? nullptr : it->second;
@@ -27,7 +18,7 @@ GameObject* LoadContext::FindObject(std::string_view id) const {
 std::string LoadContext::RunDeferred() {
   for (auto& f : _fixups) {
     std::string e = f.run();
-    if (!e.empty()) return _file + ": " + f.where + ": " + e;
+    if (!e.empty()) return DataError(std::move(e), file(), f.where).ToString();
   }
   _fixups.clear();
   return {};
@@ -90,9 +81,11 @@ std::string ReadList(const json& j, void* list, ResizeList resize, ReadListItem 
   resize(list, j.size());
   for (size_t i = 0; i < j.size(); ++i) {
     if (j[i].is_null()) continue;
-    ctx.Push("[" + std::to_string(i) + "]");
-    std::string e = readAt(j[i], list, i, ctx);
-    ctx.Pop();
+    std::string e;
+    {
+      auto item = ctx.Enter("[" + std::to_string(i) + "]");
+      e = readAt(j[i], list, i, ctx);
+    }
     if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
   }
   return {};
@@ -344,9 +337,11 @@ std::string ReadStructFields(const TypeInfo& type, void* obj, const json& j, Loa
     const FieldInfo* f = type.FindField(key);
     if (f == nullptr) return "unknown field \"" + key + "\" of " + type.name;
     if (value.is_null()) continue;
-    ctx.Push(key);
-    std::string e = f->read(obj, value, ctx);
-    ctx.Pop();
+    std::string e;
+    {
+      auto field = ctx.Enter(key);
+      e = f->read(obj, value, ctx);
+    }
     if (!e.empty()) return key + ": " + e;
   }
   return type.RunChecks(obj, CheckScope{});

@@ -12,22 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/DataError.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Registration.h"
 
 namespace cantoss {
 
-// State of one file being loaded: where we are (for error texts), the objects by id, and
-// the references to settle once every object of the file exists.
-class LoadContext {
+// State of one file being loaded: where we are (for error texts, see DataPath), the objects
+// by id, and the references to settle once every object of the file exists.
+class LoadContext : public DataPath {
  public:
-  explicit LoadContext(std::string file) : _file(std::move(file)) {}
-
-  const std::string& file() const { return _file; }
-  // "objects[3] 'Can' > Throwable > reviveWaitTime", for error texts.
-  std::string Where() const;
-  void Push(std::string part) { _path.push_back(std::move(part)); }
-  void Pop() { _path.pop_back(); }
+  explicit LoadContext(std::string file) : DataPath(std::move(file)) {}
 
   void AddObject(const std::string& id, GameObject& go) { _ids.emplace(id, &go); }
   GameObject* FindObject(std::string_view id) const;
@@ -40,8 +35,6 @@ class LoadContext {
   Object* LoadAsset(std::string_view path, const TypeInfo* expected, std::string& error);
 
  private:
-  std::string _file;
-  std::vector<std::string> _path;
   std::unordered_map<std::string, GameObject*> _ids;
   struct Fixup {
     std::string where;
