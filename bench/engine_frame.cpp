@@ -12,7 +12,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "services/events/EventManager.h"
 
 namespace cantoss {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "services/scheduler/RoutineLoader.h"
 
 namespace cantoss {

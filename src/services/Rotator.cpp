@@ -1,6 +1,6 @@
 #include "services/Rotator.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 

@@ -1,7 +1,7 @@
 #include "economy/currency/CurrencyChangeController.h"
 
 #include "economy/currency/CurrencyController.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "ui/format/StringExtensions.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/settings/Settings.h"
 #include "services/pools/ObjectPooler.h"

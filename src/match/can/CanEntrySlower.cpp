@@ -1,7 +1,7 @@
 #include "match/can/CanEntrySlower.h"
 
 #include "match/can/Throwable.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/Rigidbody.h"

@@ -18,7 +18,7 @@
 #include "match/unlock/UnlockBoxCutscene.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/FieldCheck.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"

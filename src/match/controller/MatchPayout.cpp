@@ -4,7 +4,7 @@
 
 #include "economy/currency/CurrencyController.h"
 #include "match/controller/CanThrowGameManager.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {

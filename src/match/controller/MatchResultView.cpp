@@ -9,7 +9,7 @@
 #include "match/controller/CanThrowGameManager.h"
 #include "match/controller/MatchPayout.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

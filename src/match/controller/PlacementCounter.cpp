@@ -1,7 +1,7 @@
 #include "match/controller/PlacementCounter.h"
 
 #include "match/controller/CanThrowGameManager.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/render/TextMesh.h"
 #include "services/DebugLog.h"
 

@@ -1,6 +1,6 @@
 #include "match/flow/DispatchScriptEventAction.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/script/EventDispatchManager.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "match/controller/CanThrowGameManager.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/fsm/StateMachine.h"

@@ -1,6 +1,6 @@
 #include "match/flow/ScriptEventListenCondition.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/script/EventDispatchManager.h"
 
 namespace cantoss {

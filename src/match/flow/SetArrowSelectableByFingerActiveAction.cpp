@@ -1,7 +1,7 @@
 #include "match/flow/SetArrowSelectableByFingerActiveAction.h"
 
 #include "match/controller/CanThrowGameManager.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/touch/FingerSelector.h"
 

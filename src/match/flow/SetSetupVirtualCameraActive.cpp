@@ -1,7 +1,7 @@
 #include "match/flow/SetSetupVirtualCameraActive.h"
 
 #include "match/controller/CanThrowGameManager.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Time.h"
 #include "platform/fsm/StateMachine.h"
 #include "services/scheduler/RoutineLoader.h"

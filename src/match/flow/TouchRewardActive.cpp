@@ -1,7 +1,7 @@
 #include "match/flow/TouchRewardActive.h"
 
 #include "match/flow/ControllerSwitchAction.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

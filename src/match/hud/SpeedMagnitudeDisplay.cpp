@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "match/can/Throwable.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/physics3d/Rigidbody.h"
 #include "platform/ui/TextLabel.h"
 

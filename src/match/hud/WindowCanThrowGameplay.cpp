@@ -2,7 +2,7 @@
 
 #include "match/hud/GameplayHud.h"
 #include "match/hud/SpeedMagnitudeDisplay.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 
 namespace cantoss {

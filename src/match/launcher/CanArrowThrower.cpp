@@ -1,7 +1,7 @@
 #include "match/launcher/CanArrowThrower.h"
 
 #include "platform/engine/FieldCheck.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"

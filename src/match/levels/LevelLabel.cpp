@@ -1,7 +1,7 @@
 #include "match/levels/LevelLabel.h"
 
 #include "match/levels/LevelsData.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/TextLabel.h"
 #include "services/DebugLog.h"
 

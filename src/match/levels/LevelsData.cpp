@@ -6,7 +6,7 @@
 
 #include "match/levels/TemplateRefCheck.h"
 #include "platform/engine/FieldCheck.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 #include "platform/script/VariablesManager.h"
 #include "services/Extensions.h"

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "match/levels/LevelsData.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/script/VariablesManager.h"
 
 namespace cantoss {

@@ -1,6 +1,6 @@
 #include "match/prizes/LookAtConstraint.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 
 namespace cantoss {

@@ -7,7 +7,7 @@
 #include "match/prizes/PrizeDragPlane.h"
 #include "match/prizes/PrizeManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/physics3d/Collider.h"

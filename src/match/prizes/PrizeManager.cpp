@@ -5,7 +5,7 @@
 #include "match/prizes/RewardsDatabase.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/FieldCheck.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Random.h"
 #include "platform/physics3d/Rigidbody.h"
 #include "platform/render/Camera.h"

@@ -1,6 +1,6 @@
 #include "match/prizes/PrizeReviveSpot.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/physics3d/Rigidbody.h"
 
 namespace cantoss {

@@ -4,7 +4,7 @@
 #include "match/prizes/Prize.h"
 #include "platform/engine/FieldCheck.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "match/prizes/Prize.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"

@@ -4,7 +4,7 @@
 
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeManager.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/render/Material.h"

@@ -1,7 +1,7 @@
 #include "match/slots/SlotVolume.h"
 
 #include "match/can/Throwable.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics3d/Collider.h"
 

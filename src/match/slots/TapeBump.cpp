@@ -4,7 +4,7 @@
 #include "match/prizes/Prize.h"
 #include "match/slots/PrizeSlot.h"
 #include "match/slots/SlotVolume.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

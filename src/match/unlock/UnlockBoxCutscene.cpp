@@ -1,7 +1,7 @@
 #include "match/unlock/UnlockBoxCutscene.h"
 
 #include "match/prizes/Prize.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/script/ScriptCodecs.h"
 

@@ -1,6 +1,6 @@
 #include "platform/animator/AnimatorController.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::animator {
 

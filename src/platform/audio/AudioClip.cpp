@@ -7,7 +7,7 @@
 
 #include "platform/audio/detail/WavLength.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {

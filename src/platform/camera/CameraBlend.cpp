@@ -1,6 +1,6 @@
 #include "platform/camera/CameraBlend.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::camera {
 

@@ -2,7 +2,7 @@
 
 #include "platform/camera/CameraSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/render/Camera.h"
 
 namespace cantoss::camera {

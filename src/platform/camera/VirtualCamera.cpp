@@ -4,7 +4,7 @@
 
 #include "platform/camera/CameraSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::camera {
 

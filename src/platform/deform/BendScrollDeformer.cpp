@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::deform {
 

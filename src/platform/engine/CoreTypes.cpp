@@ -1,6 +1,6 @@
 // Registry entries of the engine's own types, so that scene data can name them and wire
 // events to them.
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Range checks for the checks a type registers beside its fields (t.Check, FieldCodec.h).
+// Range checks for the checks a type registers beside its fields (t.Check, Registration.h).
 // Each returns "" when the value is fine, else "name: must be ..., got value", the shape
 // loader errors take after the place. Limits are meant to refuse only what cannot work:
 // designers tune everything in between.

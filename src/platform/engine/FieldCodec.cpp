@@ -1,5 +1,6 @@
 #include "platform/engine/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/Log.h"
@@ -9,15 +10,6 @@ namespace cantoss {
 
 using nlohmann::json;
 
-std::string LoadContext::Where() const {
-  std::string out;
-  for (const auto& p : _path) {
-    if (!out.empty() && p.front() != '[') out += " > ";
-    out += p;
-  }
-  return out;
-}
-
 GameObject* LoadContext::FindObject(std::string_view id) const {
   auto it = _ids.find(std::string(id));
   return it == _ids.end() ? nullptr : it->second;
@@ -26,7 +18,7 @@ GameObject* LoadContext::FindObject(std::string_view id) const {
 std::string LoadContext::RunDeferred() {
   for (auto& f : _fixups) {
     std::string e = f.run();
-    if (!e.empty()) return _file + ": " + f.where + ": " + e;
+    if (!e.empty()) return DataError(std::move(e), file(), f.where).ToString();
   }
   _fixups.clear();
   return {};
@@ -38,6 +30,68 @@ Object* LoadContext::LoadAsset(std::string_view path, const TypeInfo* expected, 
   }
   return Resources::LoadAsset(path, expected, &error);
 }
+
+std::string FieldCodec<bool>::Read(const json& j, bool& v, LoadContext&) {
+  if (!j.is_boolean()) return "expected true or false, got " + JsonPreview(j);
+  v = j.get<bool>();
+  return {};
+}
+
+std::string FieldCodec<std::string>::Read(const json& j, std::string& v, LoadContext&) {
+  if (!j.is_string()) return "expected a string, got " + JsonPreview(j);
+  v = j.get<std::string>();
+  return {};
+}
+
+namespace detail {
+
+std::string ReadWholeNumber(const json& j, int64_t min, uint64_t max, uint64_t& out) {
+  if (!j.is_number()) return "expected a whole number, got " + JsonPreview(j);
+  const double d = j.get<double>();
+  if (j.is_number_float() && (std::floor(d) != d || !std::isfinite(d))) return "expected a whole number, got " + JsonPreview(j);
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<uint64_t>();
+    if (u > max) return "number out of range: " + JsonPreview(j);
+    out = u;
+    return {};
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<int64_t>();
+    if (i < min || (i > 0 && static_cast<uint64_t>(i) > max)) return "number out of range: " + JsonPreview(j);
+    out = static_cast<uint64_t>(i);
+    return {};
+  }
+  // 2^63 (2^64 unsigned) compares equal to the largest value as a double, yet does not fit.
+  const double limit = min < 0 ? 9223372036854775808.0 : 18446744073709551616.0;
+  if (d < static_cast<double>(min) || d > static_cast<double>(max) || d >= limit) return "number out of range: " + JsonPreview(j);
+  out = min < 0 ? static_cast<uint64_t>(static_cast<int64_t>(d)) : static_cast<uint64_t>(d);
+  return {};
+}
+
+std::string ReadRealNumber(const json& j, double max, double& out) {
+  if (!j.is_number()) return "expected a number, got " + JsonPreview(j);
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > max) return "number out of range: " + JsonPreview(j);
+  out = d;
+  return {};
+}
+
+std::string ReadList(const json& j, void* list, ResizeList resize, ReadListItem readAt, LoadContext& ctx) {
+  if (!j.is_array()) return "expected a list, got " + JsonPreview(j);
+  resize(list, j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (j[i].is_null()) continue;
+    std::string e;
+    {
+      auto item = ctx.Enter("[" + std::to_string(i) + "]");
+      e = readAt(j[i], list, i, ctx);
+    }
+    if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
+  }
+  return {};
+}
+
+}  // namespace detail
 
 std::string ReadEnumValue(const json& j, std::type_index type, int64_t& out) {
   if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -283,9 +337,11 @@ std::string ReadStructFields(const TypeInfo& type, void* obj, const json& j, Loa
     const FieldInfo* f = type.FindField(key);
     if (f == nullptr) return "unknown field \"" + key + "\" of " + type.name;
     if (value.is_null()) continue;
-    ctx.Push(key);
-    std::string e = f->read(obj, value, ctx);
-    ctx.Pop();
+    std::string e;
+    {
+      auto field = ctx.Enter(key);
+      e = f->read(obj, value, ctx);
+    }
     if (!e.empty()) return key + ": " + e;
   }
   return type.RunChecks(obj, CheckScope{});

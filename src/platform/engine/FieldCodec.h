@@ -1,54 +1,28 @@
 #pragma once
-// How scene data becomes field values, and the registration builder behind CANTOSS_TYPE.
-// Included by component .cpp files only (it brings in the JSON library).
-//
-// JSON forms a field may take:
-//   bool, numbers, strings           as themselves (integers must be whole and in range)
-//   enumerations                     a number, or a member name when registered with t.Enum
-//   Vector2/3/4                      [x, y(, z(, w))] or {"x":.., "y":.., ...}
-//   Quaternion                       [x, y, z] Euler degrees, or [x, y, z, w]
-//   Color                            [r, g, b(, a)] in 0..1, or "#RRGGBB(AA)"
-//   Ref<GameObject>                  "@id" or {"ref": "id"}: an object of the same file
-//   Ref<SomeComponent>               "@id" (the object's first SomeComponent), or
-//                                    {"ref": "id", "component": "TypeName"}
-//   Ref<SomeAsset>, Ref<Template>    "path/under/assets.json"
-//   std::vector<X>                   [ X, ... ]
-//   Event<...>                       [{"target": <ref>, "method": "Name", "arg": <value>}]
-//                                    (no "arg": the event's own argument is passed on)
-//   registered structs               {"field": value, ...}
-//   null                             leaves the default
+// What the readers of JSON data need beyond the registration (Registration.h): the JSON
+// library itself and the state of one file being loaded. Included by the loaders and by the
+// .cpp files that define a custom field reader; a .cpp that only registers its types
+// includes Registration.h.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/DataError.h"
 #include "platform/engine/Json.h"
-#include "platform/engine/TypeRegistry.h"
-#include "platform/math/Math.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 
-class DataAsset;
-class Template;
-
-// State of one file being loaded: where we are (for error texts), the objects by id, and
-// the references to settle once every object of the file exists.
-class LoadContext {
+// State of one file being loaded: where we are (for error texts, see DataPath), the objects
+// by id, and the references to settle once every object of the file exists.
+class LoadContext : public DataPath {
  public:
-  explicit LoadContext(std::string file) : _file(std::move(file)) {}
-
-  const std::string& file() const { return _file; }
-  // "objects[3] 'Can' > Throwable > reviveWaitTime", for error texts.
-  std::string Where() const;
-  void Push(std::string part) { _path.push_back(std::move(part)); }
-  void Pop() { _path.pop_back(); }
+  explicit LoadContext(std::string file) : DataPath(std::move(file)) {}
 
   void AddObject(const std::string& id, GameObject& go) { _ids.emplace(id, &go); }
   GameObject* FindObject(std::string_view id) const;
@@ -61,86 +35,12 @@ class LoadContext {
   Object* LoadAsset(std::string_view path, const TypeInfo* expected, std::string& error);
 
  private:
-  std::string _file;
-  std::vector<std::string> _path;
   std::unordered_map<std::string, GameObject*> _ids;
   struct Fixup {
     std::string where;
     std::function<std::string()> run;
   };
   std::vector<Fixup> _fixups;
-};
-
-// What a registered check may look at besides its own object: the other objects of the
-// file being loaded (a scene, or a template with its children), so that a check can hold
-// parts of a scene against each other. Empty for data assets and structs. Valid only
-// while the check runs.
-class CheckScope {
- public:
-  CheckScope() = default;
-  explicit CheckScope(const std::vector<GameObject*>& objects) : _objects(&objects) {}
-
-  // The first component of type C on any object of the file, or nullptr.
-  template <class C>
-  C* Find() const {
-    if (_objects == nullptr) return nullptr;
-    for (GameObject* go : *_objects) {
-      if (go == nullptr) continue;
-      if (C* c = go->GetComponent<C>()) return c;
-    }
-    return nullptr;
-  }
-
- private:
-  const std::vector<GameObject*>* _objects = nullptr;
-};
-
-// Parses a reference value into its object id and optional component type name.
-// Returns false when the JSON is not a reference form.
-bool ParseObjectReference(const nlohmann::json& value, std::string& id, std::string& component);
-
-template <class T, class Enable = void>
-struct FieldCodec;  // no codec for this field type: add one or register the type
-
-template <class T>
-concept HasFieldCodec = requires(const nlohmann::json& j, T& v, LoadContext& c) {
-  { FieldCodec<T>::Read(j, v, c) } -> std::convertible_to<std::string>;
-};
-
-template <>
-struct FieldCodec<bool> {
-  static std::string Read(const nlohmann::json& j, bool& v, LoadContext&) {
-    if (!j.is_boolean()) return "expected true or false, got " + JsonPreview(j);
-    v = j.get<bool>();
-    return {};
-  }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static std::string Read(const nlohmann::json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return "expected a whole number, got " + JsonPreview(j);
-    const double d = j.get<double>();
-    if (j.is_number_float() && (std::floor(d) != d || !std::isfinite(d))) return "expected a whole number, got " + JsonPreview(j);
-    if (j.is_number_unsigned()) {
-      const auto u = j.get<uint64_t>();
-      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return "number out of range: " + JsonPreview(j);
-      v = static_cast<T>(u);
-      return {};
-    }
-    if (j.is_number_integer()) {
-      const auto i = j.get<int64_t>();
-      if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-          (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-        return "number out of range: " + JsonPreview(j);
-      v = static_cast<T>(i);
-      return {};
-    }
-    if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
-      return "number out of range: " + JsonPreview(j);
-    v = static_cast<T>(d);
-    return {};
-  }
 };
 
 // Whether a number read from a file fits the floating-point type T: beyond its range the
@@ -150,333 +50,6 @@ bool FitsFloatingPoint(double d) {
   return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
 }
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static std::string Read(const nlohmann::json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return "expected a number, got " + JsonPreview(j);
-    const double d = j.get<double>();
-    if (!FitsFloatingPoint<T>(d)) return "number out of range: " + JsonPreview(j);
-    v = static_cast<T>(d);
-    return {};
-  }
-};
-
-template <>
-struct FieldCodec<std::string> {
-  static std::string Read(const nlohmann::json& j, std::string& v, LoadContext&) {
-    if (!j.is_string()) return "expected a string, got " + JsonPreview(j);
-    v = j.get<std::string>();
-    return {};
-  }
-};
-
-std::string ReadEnumValue(const nlohmann::json& j, std::type_index type, int64_t& out);
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static std::string Read(const nlohmann::json& j, T& v, LoadContext&) {
-    int64_t raw = 0;
-    std::string error = ReadEnumValue(j, typeid(T), raw);
-    if (error.empty()) v = static_cast<T>(raw);
-    return error;
-  }
-};
-
 std::string ReadFloats(const nlohmann::json& j, const char* const* names, int minCount, int maxCount, float* out, int& count);
 
-template <>
-struct FieldCodec<Vector2> {
-  static std::string Read(const nlohmann::json& j, Vector2& v, LoadContext&);
-};
-template <>
-struct FieldCodec<Vector3> {
-  static std::string Read(const nlohmann::json& j, Vector3& v, LoadContext&);
-};
-template <>
-struct FieldCodec<Vector4> {
-  static std::string Read(const nlohmann::json& j, Vector4& v, LoadContext&);
-};
-template <>
-struct FieldCodec<Quaternion> {
-  static std::string Read(const nlohmann::json& j, Quaternion& v, LoadContext&);
-};
-template <>
-struct FieldCodec<Color> {
-  static std::string Read(const nlohmann::json& j, Color& v, LoadContext&);
-};
-
-template <class T>
-struct FieldCodec<std::vector<T>> {
-  static std::string Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
-    if (!j.is_array()) return "expected a list, got " + JsonPreview(j);
-    v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (j[i].is_null()) continue;
-      ctx.Push("[" + std::to_string(i) + "]");
-      std::string e = FieldCodec<T>::Read(j[i], v[i], ctx);
-      ctx.Pop();
-      if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
-    }
-    return {};
-  }
-};
-
-// Settles a Ref field later: the object, one of its components, or an asset by path.
-std::string ResolveReference(const nlohmann::json& j, const std::type_info& target, LoadContext& ctx,
-                             std::function<bool(Object*)> assign);
-
-template <class T>
-struct FieldCodec<Ref<T>> {
-  static std::string Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
-    Ref<T>* field = &v;
-    return ResolveReference(j, typeid(T), ctx, [field](Object* o) {
-      *field = Ref<T>(dynamic_cast<T*>(o));
-      return o == nullptr || field->get() != nullptr;
-    });
-  }
-};
-
-// Turns an event argument into a method argument.
-template <class A>
-MethodArg ToMethodArg(const A& a) {
-  using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) {
-    return MethodArg(a);
-  } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
-    return MethodArg(static_cast<int32_t>(a));
-  } else if constexpr (std::is_floating_point_v<D>) {
-    return MethodArg(static_cast<float>(a));
-  } else if constexpr (std::is_convertible_v<D, std::string>) {
-    return MethodArg(std::string(a));
-  } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>) {
-    return MethodArg(Ref<Object>(a));
-  } else {
-    return MethodArg{};
-  }
-}
-
-// One wiring entry of an event: target reference, method name, optional fixed argument.
-struct WiringEntry {
-  Ref<Object> target;
-  const MethodInfo* method = nullptr;
-  bool hasFixedArg = false;
-  MethodArg fixedArg;
-};
-std::string ReadWiring(const nlohmann::json& j, LoadContext& ctx, std::function<void(std::shared_ptr<WiringEntry>)> add);
-void CallWiring(const WiringEntry& entry, const MethodArg& eventArg);
-
-template <class... Args>
-struct FieldCodec<Event<Args...>> {
-  static std::string Read(const nlohmann::json& j, Event<Args...>& v, LoadContext& ctx) {
-    Event<Args...>* ev = &v;
-    return ReadWiring(j, ctx, [ev](std::shared_ptr<WiringEntry> entry) {
-      ev->AddPersistentListener([entry](Args... a) {
-        MethodArg arg;
-        if constexpr (sizeof...(Args) > 0) arg = ToMethodArg(std::get<0>(std::forward_as_tuple(a...)));
-        CallWiring(*entry, arg);
-      });
-    });
-  }
-};
-
-// --- registration ------------------------------------------------------------
-
-namespace detail {
-std::string ReadStructFields(const TypeInfo& type, void* obj, const nlohmann::json& j, LoadContext& ctx);
-const TypeInfo* RequireRegistered(const std::type_info& type);
-}  // namespace detail
-
-// Registered structs (not components, not assets) read as JSON objects of their fields.
-template <class T>
-concept RegisteredStruct = std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires { typename T::CantossSerializable; };
-
-template <class T>
-  requires RegisteredStruct<T>
-struct FieldCodec<T> {
-  static std::string Read(const nlohmann::json& j, T& v, LoadContext& ctx) {
-    const TypeInfo* type = detail::RequireRegistered(typeid(T));
-    if (type == nullptr) return "type not registered";
-    return detail::ReadStructFields(*type, &v, j, ctx);
-  }
-};
-
-// The registry passes objects as void*: an Object-derived instance as its Object*, a
-// struct as itself.
-template <class T>
-T* FromVoid(void* p) {
-  if constexpr (std::is_base_of_v<Object, T>) {
-    return static_cast<T*>(static_cast<Object*>(p));
-  } else {
-    return static_cast<T*>(p);
-  }
-}
-
-template <class M>
-struct MethodTraits;
-template <class C, class R>
-struct MethodTraits<R (C::*)()> {
-  using Arg = void;
-};
-template <class C, class R, class A>
-struct MethodTraits<R (C::*)(A)> {
-  using Arg = std::decay_t<A>;
-};
-
-template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : _info(info) {}
-
-  template <class B>
-  TypeBuilder& Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    _info.bases.push_back(typeid(B));
-    return *this;
-  }
-
-  TypeBuilder& FullName(std::string name) {
-    _info.fullName = std::move(name);
-    TypeRegistry::Get().NamesChanged();
-    return *this;
-  }
-
-  template <class F, class Owner>
-  TypeBuilder& Field(std::string name, F Owner::*member) {
-    static_assert(std::is_base_of_v<Owner, T>);
-    static_assert(HasFieldCodec<F>, "no FieldCodec for this field's type");
-    _info.fields.push_back(FieldInfo{std::move(name), [member](void* obj, const nlohmann::json& j, LoadContext& ctx) {
-                                       return FieldCodec<F>::Read(j, FromVoid<T>(obj)->*member, ctx);
-                                     }});
-    return *this;
-  }
-
-  template <class M>
-  TypeBuilder& Method(std::string name, M method) {
-    using A = typename MethodTraits<M>::Arg;
-    MethodInfo info;
-    info.name = std::move(name);
-    if constexpr (std::is_void_v<A>) {
-      info.arg = MethodInfo::Arg::None;
-      info.call = [method](void* obj, const MethodArg&) {
-        (FromVoid<T>(obj)->*method)();
-        return true;
-      };
-    } else {
-      info.arg = ArgKind<A>();
-      info.call = [method](void* obj, const MethodArg& arg) {
-        A value{};
-        if (!Convert(arg, value)) return false;
-        (FromVoid<T>(obj)->*method)(value);
-        return true;
-      };
-    }
-    _info.methods.push_back(std::move(info));
-    return *this;
-  }
-
-  // A check of the whole object once it is read (see FieldCheck in TypeRegistry.h): ""
-  // or "field: what is wrong". Registered beside the fields, in the class's own file.
-  TypeBuilder& Check(std::string (*check)(const T&)) {
-    _info.checks.push_back([check](const void* obj, const CheckScope&) { return check(*FromVoid<T>(const_cast<void*>(obj))); });
-    return *this;
-  }
-  TypeBuilder& Check(std::string (*check)(const T&, const CheckScope&)) {
-    _info.checks.push_back(
-        [check](const void* obj, const CheckScope& scope) { return check(*FromVoid<T>(const_cast<void*>(obj)), scope); });
-    return *this;
-  }
-
-  // Lets scene data write members of an enumeration by name.
-  template <class E>
-  TypeBuilder& Enum(std::vector<std::pair<std::string, int64_t>> members) {
-    TypeRegistry::Get().AddEnum(typeid(E), std::move(members));
-    return *this;
-  }
-
- private:
-  template <class A>
-  static MethodInfo::Arg ArgKind() {
-    if constexpr (std::is_same_v<A, bool>) return MethodInfo::Arg::Bool;
-    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return MethodInfo::Arg::Int;
-    else if constexpr (std::is_floating_point_v<A>) return MethodInfo::Arg::Float;
-    else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) return MethodInfo::Arg::String;
-    else return MethodInfo::Arg::Object;
-  }
-
-  template <class A>
-  static bool Convert(const MethodArg& arg, A& out) {
-    if constexpr (std::is_same_v<A, bool>) {
-      if (auto* b = std::get_if<bool>(&arg)) { out = *b; return true; }
-      return false;
-    } else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) {
-      if (auto* i = std::get_if<int32_t>(&arg)) { out = static_cast<A>(*i); return true; }
-      return false;
-    } else if constexpr (std::is_floating_point_v<A>) {
-      if (auto* f = std::get_if<float>(&arg)) { out = static_cast<A>(*f); return true; }
-      if (auto* i = std::get_if<int32_t>(&arg)) { out = static_cast<A>(*i); return true; }
-      return false;
-    } else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) {
-      if (auto* s = std::get_if<std::string>(&arg)) { out = A(*s); return true; }
-      return false;
-    } else if constexpr (std::is_pointer_v<A>) {
-      using P = std::remove_cv_t<std::remove_pointer_t<A>>;
-      if (auto* r = std::get_if<Ref<Object>>(&arg)) {
-        out = dynamic_cast<P*>(r->get());
-        return out != nullptr || r->get() == nullptr;
-      }
-      return false;
-    } else {
-      return false;
-    }
-  }
-
-  TypeInfo& _info;
-};
-
-// TypeRegistry::AddCheck for a check written on the type itself:
-//   [[maybe_unused]] static const bool added = AddTypeCheck<Rigidbody>(&CheckCanBody);
-template <class T>
-bool AddTypeCheck(std::string (*check)(const T&)) {
-  TypeRegistry::Get().AddCheck(typeid(T), [check](const void* obj, const CheckScope&) {
-    return check(*FromVoid<T>(const_cast<void*>(obj)));
-  });
-  return true;
-}
-
-template <class T>
-struct TypeRegistrar {
-  TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
-    TypeInfo info;
-    info.name = name;
-    info.fullName = std::string("cantoss.") + name;
-    info.type = typeid(T);
-    if constexpr (std::is_base_of_v<Component, T>) {
-      info.kind = TypeInfo::Kind::Component;
-      info.addTo = [](GameObject& go) -> Component* {
-        if constexpr (std::is_abstract_v<T>) {
-          return nullptr;
-        } else {
-          return &go.AddComponent<T>();
-        }
-      };
-    } else if constexpr (std::is_base_of_v<Object, T>) {
-      info.kind = TypeInfo::Kind::Asset;
-      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info.createAsset = [] { return std::unique_ptr<Object>(new T()); };
-      }
-    } else {
-      info.kind = TypeInfo::Kind::Struct;
-    }
-    TypeInfo& added = TypeRegistry::Get().Add(std::move(info));
-    TypeBuilder<T> builder(added);
-    describe(builder);
-  }
-};
-
 }  // namespace cantoss
-
-#define CANTOSS_TYPE(T)                                                                         \
-  static void CantossDescribe_##T(::cantoss::TypeBuilder<T>& t);                                \
-  [[maybe_unused]] static const ::cantoss::TypeRegistrar<T> cantossRegistrar_##T(#T, &CantossDescribe_##T); \
-  static void CantossDescribe_##T([[maybe_unused]] ::cantoss::TypeBuilder<T>& t)

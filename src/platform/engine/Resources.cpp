@@ -10,6 +10,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/DataError.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
@@ -168,8 +169,8 @@ Template* Resources::LoadTemplate(std::string_view path, std::string* error) {
   };
   if (!ReadAssetText(path, text, e)) return report("Template " + std::string(path) + ": " + e);
   auto root = std::make_shared<json>();
-  if (!ParseJson(text, *root, e)) return report(std::string(path) + ": not valid JSON: " + e);
-  if (!root->is_object()) return report(std::string(path) + ": a template is one object {...}");
+  if (!ParseJson(text, *root, e)) return report(DataError("not valid JSON: " + e, std::string(path)).ToString());
+  if (!root->is_object()) return report(DataError("a template is one object {...}", std::string(path)).ToString());
   auto t = std::make_unique<Template>(std::string(path), root);
   Template* raw = t.get();
   cache.objects[std::string(path)] = std::move(t);
@@ -198,21 +199,21 @@ DataAsset* Resources::LoadAsset(std::string_view path, const TypeInfo* expected,
   std::string text, e;
   if (!ReadAssetText(path, text, e)) return report("Data asset " + std::string(path) + ": " + e);
   json root;
-  if (!ParseJson(text, root, e)) return report(std::string(path) + ": not valid JSON: " + e);
+  if (!ParseJson(text, root, e)) return report(DataError("not valid JSON: " + e, std::string(path)).ToString());
   if (!root.is_object() || !root.contains("type") || !root["type"].is_string()) {
-    return report(std::string(path) + ": a data asset is {\"type\": name, fields...}");
+    return report(DataError("a data asset is {\"type\": name, fields...}", std::string(path)).ToString());
   }
   const std::string typeName = root["type"].get<std::string>();
   const TypeInfo* type = TypeRegistry::Get().Find(typeName);
   if (type == nullptr || type->kind != TypeInfo::Kind::Asset || !type->createAsset) {
-    return report(std::string(path) + ": unknown data asset type \"" + typeName + "\"");
+    return report(DataError("unknown data asset type \"" + typeName + "\"", std::string(path)).ToString());
   }
   if (expected != nullptr && !type->IsA(*expected)) {
-    return report(std::string(path) + ": is a " + typeName + ", expected a " + expected->name);
+    return report(DataError("is a " + typeName + ", expected a " + expected->name, std::string(path)).ToString());
   }
   std::unique_ptr<Object> made = type->createAsset();
   auto* asset = dynamic_cast<DataAsset*>(made.get());
-  if (asset == nullptr) return report(std::string(path) + ": " + typeName + " does not derive from DataAsset");
+  if (asset == nullptr) return report(DataError(typeName + " does not derive from DataAsset", std::string(path)).ToString());
   asset->SetName(fs::path(path).stem().string());
   ResourceCache::SetPath(*asset, std::string(path));
 
@@ -227,18 +228,17 @@ DataAsset* Resources::LoadAsset(std::string_view path, const TypeInfo* expected,
       break;
     }
     if (value.is_null()) continue;
-    ctx.Push(key);
-    std::string r = f->read(static_cast<Object*>(asset), value, ctx);
-    const std::string where = ctx.Where();
-    ctx.Pop();
-    if (!r.empty()) {
-      fe = std::string(path) + ": " + where + ": " + r;
+    auto field = ctx.Enter(key);
+    if (std::string r = f->read(static_cast<Object*>(asset), value, ctx); !r.empty()) {
+      fe = ctx.Fail(std::move(r));
       break;
     }
   }
   if (fe.empty()) fe = ctx.RunDeferred();
   if (fe.empty()) {
-    if (std::string v = type->RunChecks(static_cast<Object*>(asset), CheckScope{}); !v.empty()) fe = std::string(path) + ": " + v;
+    if (std::string v = type->RunChecks(static_cast<Object*>(asset), CheckScope{}); !v.empty()) {
+      fe = DataError(std::move(v), std::string(path)).ToString();
+    }
   }
   std::erase(cache.loading, std::string(path));
   if (!fe.empty()) return report(fe);

@@ -8,6 +8,7 @@
 #include "platform/engine/detail/SceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
@@ -42,7 +43,7 @@ std::string SceneBuilder::RunChecks() {
     const TypeInfo* type = pending.component->typeInfo();
     if (type == nullptr) continue;
     if (std::string e = type->RunChecks(static_cast<Object*>(pending.component), scope); !e.empty()) {
-      return pending.place + ": " + e;
+      return DataError(std::move(e), pending.file, pending.path).ToString();
     }
   }
   return {};
@@ -50,17 +51,16 @@ std::string SceneBuilder::RunChecks() {
 
 std::string SceneBuilder::BuildScene(const json& root) {
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
-    return _ctx.file() + ": a scene file is {\"objects\": [...]}";
+    return _ctx.Fail("a scene file is {\"objects\": [...]}");
   }
   for (const auto& [key, _] : root.items()) {
-    if (key != "objects" && key != "name") return _ctx.file() + ": unknown member " + Quote(key) + " at the top";
+    if (key != "objects" && key != "name") return _ctx.Fail("unknown member " + Quote(key) + " at the top");
   }
   const json& objects = root["objects"];
   for (size_t i = 0; i < objects.size(); ++i) {
     GameObject* go = nullptr;
-    _ctx.Push("objects[" + std::to_string(i) + "]");
+    auto at = _ctx.Enter("objects[" + std::to_string(i) + "]");
     std::string e = BuildObject(objects[i], nullptr, go);
-    _ctx.Pop();
     if (!e.empty()) return e;
   }
   return {};
@@ -68,7 +68,7 @@ std::string SceneBuilder::BuildScene(const json& root) {
 
 std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameObject*& out) {
   out = nullptr;
-  auto fail = [&](const std::string& what) { return _ctx.file() + ": " + _ctx.Where() + ": " + what; };
+  auto fail = [&](std::string what) { return _ctx.Fail(std::move(what)); };
   if (!obj.is_object()) return fail("an object must be {...}");
   for (const auto& [key, _] : obj.items()) {
     if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
@@ -86,7 +86,8 @@ std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameOb
   for (auto [key, target] : {std::pair{"id", &id}, {"name", &name}, {"tag", &tag}, {"template", &templatePath}}) {
     if (std::string e = str(key, *target); !e.empty()) return e;
   }
-  if (!name.empty()) _ctx.Push(Quote(name));
+  std::optional<DataPath::Scope> named;
+  if (!name.empty()) named.emplace(_ctx.Enter(Quote(name)));
 
   GameObject* go = nullptr;
   if (!templatePath.empty()) {
@@ -153,13 +154,11 @@ std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameOb
     if (!it->is_array()) return fail("children: expected a list");
     for (size_t i = 0; i < it->size(); ++i) {
       GameObject* child = nullptr;
-      _ctx.Push("children[" + std::to_string(i) + "]");
+      auto at = _ctx.Enter("children[" + std::to_string(i) + "]");
       std::string e = BuildObject((*it)[i], &go->transform(), child);
-      _ctx.Pop();
       if (!e.empty()) return e;
     }
   }
-  if (!name.empty()) _ctx.Pop();
   return {};
 }
 
@@ -191,7 +190,7 @@ std::string SceneBuilder::ReadFields(const TypeInfo& type, Component& c, const j
   for (const auto& [key, value] : entry.items()) {
     if (skipReserved && key == "type") continue;
     if (skipReserved && key == "enabled") {
-      if (!value.is_boolean()) return ctx.file() + ": " + ctx.Where() + ": enabled: expected true or false";
+      if (!value.is_boolean()) return ctx.Fail("enabled: expected true or false");
       // Hooks are held back while building, so the switch is set without them.
       if (dynamic_cast<Transform*>(&c) == nullptr) c._enabled = value.get<bool>();
       continue;
@@ -204,61 +203,44 @@ std::string SceneBuilder::ReadFields(const TypeInfo& type, Component& c, const j
         auto bases = t->Bases();
         t = bases.empty() ? nullptr : bases.front();
       }
-      return ctx.file() + ": " + ctx.Where() + ": unknown field " + Quote(key) + " (" + type.name + " has: " +
-             (known.empty() ? "no fields" : known) + ")";
+      return ctx.Fail("unknown field " + Quote(key) + " (" + type.name + " has: " + (known.empty() ? "no fields" : known) + ")");
     }
     if (value.is_null()) continue;
-    ctx.Push(key);
-    std::string e = f->read(static_cast<Object*>(&c), value, ctx);
-    const std::string where = ctx.Where();
-    ctx.Pop();
-    if (!e.empty()) return ctx.file() + ": " + where + ": " + e;
+    auto field = ctx.Enter(key);
+    if (std::string e = f->read(static_cast<Object*>(&c), value, ctx); !e.empty()) return ctx.Fail(std::move(e));
   }
   return {};
 }
 
 std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
-  if (!list.is_array()) return _ctx.file() + ": " + _ctx.Where() + ": components: expected a list";
+  if (!list.is_array()) return _ctx.Fail("components: expected a list");
   for (size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
-    _ctx.Push("components[" + std::to_string(i) + "]");
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-      std::string e = _ctx.file() + ": " + _ctx.Where() + ": a component is {\"type\": name, fields...}";
-      _ctx.Pop();
-      return e;
+      auto at = _ctx.Enter("components[" + std::to_string(i) + "]");
+      return _ctx.Fail("a component is {\"type\": name, fields...}");
     }
     const std::string typeName = entry["type"].get<std::string>();
-    _ctx.Pop();
-    _ctx.Push(typeName);
+    auto at = _ctx.Enter(typeName);
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-    if (type == nullptr || type->kind != TypeInfo::Kind::Component) {
-      std::string e = _ctx.file() + ": " + _ctx.Where() + ": unknown component type " + Quote(typeName);
-      _ctx.Pop();
-      return e;
-    }
+    if (type == nullptr || type->kind != TypeInfo::Kind::Component) return _ctx.Fail("unknown component type " + Quote(typeName));
     Component* c = nullptr;
     if (type->type == std::type_index(typeid(Transform))) {
       c = &go.transform();
     } else {
       c = go.AddComponent(*type);
     }
-    if (c == nullptr) {
-      std::string e = _ctx.file() + ": " + _ctx.Where() + ": " + Quote(typeName) + " cannot be added (abstract type?)";
-      _ctx.Pop();
-      return e;
-    }
-    _checks.push_back({c, _ctx.file() + ": " + _ctx.Where()});
-    std::string e = ReadFields(*type, *c, entry, _ctx, true);
-    _ctx.Pop();
-    if (!e.empty()) return e;
+    if (c == nullptr) return _ctx.Fail(Quote(typeName) + " cannot be added (abstract type?)");
+    _checks.push_back({c, _ctx.file(), _ctx.Where()});
+    if (std::string e = ReadFields(*type, *c, entry, _ctx, true); !e.empty()) return e;
   }
   return {};
 }
 
 std::string SceneBuilder::ApplyOverrides(const json& overrides, GameObject& go) {
-  if (!overrides.is_object()) return _ctx.file() + ": " + _ctx.Where() + ": overrides: expected {\"Type\": {fields}}";
+  if (!overrides.is_object()) return _ctx.Fail("overrides: expected {\"Type\": {fields}}");
   for (const auto& [typeName, fields] : overrides.items()) {
-    _ctx.Push("overrides > " + typeName);
+    auto at = _ctx.Enter("overrides > " + typeName);
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     Component* target = nullptr;
     if (type != nullptr) {
@@ -270,16 +252,15 @@ std::string SceneBuilder::ApplyOverrides(const json& overrides, GameObject& go) 
       }
     }
     if (target == nullptr || !fields.is_object()) {
-      std::string e = _ctx.file() + ": " + _ctx.Where() + ": the instance has no " + Quote(typeName) + " component to override";
-      _ctx.Pop();
-      return e;
+      return _ctx.Fail("the instance has no " + Quote(typeName) + " component to override");
     }
     for (PendingCheck& pending : _checks) {
-      if (pending.component == target) pending.place = _ctx.file() + ": " + _ctx.Where();
+      if (pending.component == target) {
+        pending.file = _ctx.file();
+        pending.path = _ctx.Where();
+      }
     }
-    std::string e = ReadFields(*target->typeInfo(), *target, fields, _ctx, true);
-    _ctx.Pop();
-    if (!e.empty()) return e;
+    if (std::string e = ReadFields(*target->typeInfo(), *target, fields, _ctx, true); !e.empty()) return e;
   }
   return {};
 }
@@ -321,7 +302,7 @@ std::string Engine::LoadSceneFromJson(const std::string& text, const std::string
 std::string Engine::LoadSceneFromJson(const std::string& text, const std::string& name, const std::string& path) {
   const std::string file = path.empty() ? name : path;
   json root;
-  if (std::string error; !ParseJson(text, root, error)) return file + ": not valid JSON: " + error;
+  if (std::string error; !ParseJson(text, root, error)) return DataError("not valid JSON: " + error, file).ToString();
   auto scene = std::make_unique<Scene>(name, path);
   LoadContext ctx(file);
   SceneBuilder builder(*this, *scene, ctx);

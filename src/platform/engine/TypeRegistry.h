@@ -10,7 +10,7 @@
 //   }
 //
 // (Inside the class's own namespace; T's short name is what JSON writes as "type".)
-// Fields are read from JSON by FieldCodec<FieldType> (FieldCodec.h); a field type that has
+// Fields are read from JSON by FieldCodec<FieldType> (Registration.h); a field type that has
 // no codec fails to compile at the registration. Checks (check:: ranges, FieldCheck.h) run
 // once the whole object is read, its references settled and, for a template's instance,
 // its overrides applied; an error names the file, the object and the field. Base classes that are registered
@@ -41,7 +41,7 @@ using MethodArg = std::variant<std::monostate, bool, int32_t, float, std::string
 
 // A check a type registers beside its fields: run once every field of an object is read
 // and its references settled; an error text ("field: must be ..., got ...") refuses the
-// load. The scope shows the other objects of the file (FieldCodec.h).
+// load. The scope shows the other objects of the file (Registration.h).
 using FieldCheck = std::function<std::string(const void* obj, const CheckScope& scope)>;
 
 struct FieldInfo {

@@ -1,6 +1,6 @@
 #include "platform/fsm/StateConditionSO.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::fsm {
 

@@ -67,9 +67,7 @@ std::string ReadBlock(const json& j, const char* noun, LoadContext& ctx, fsm::St
     const FieldInfo* f = type->FindField(key);
     if (f == nullptr) return typeName + ": unknown field " + Quote(key);
     if (value.is_null()) continue;
-    ctx.Push(key);
-    std::string e = f->read(static_cast<Object*>(asset), value, ctx);
-    ctx.Pop();
+    std::string e = ctx.Within(key, [&] { return f->read(static_cast<Object*>(asset), value, ctx); });
     if (!e.empty()) return typeName + " > " + key + ": " + e;
   }
   out = block;
@@ -98,9 +96,7 @@ std::string ReadTransition(const json& j, LoadContext& ctx, fsm::StateList& list
     t.conditions.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
       const std::string at = "conditions[" + std::to_string(i) + "]";
-      ctx.Push(at);
-      std::string e = ReadUsage((*it)[i], ctx, list, t.conditions[i]);
-      ctx.Pop();
+      std::string e = ctx.Within(at, [&] { return ReadUsage((*it)[i], ctx, list, t.conditions[i]); });
       if (!e.empty()) return at + ": " + e;
     }
   }
@@ -120,9 +116,7 @@ std::string ReadState(const json& j, LoadContext& ctx, fsm::StateList& list, fsm
     s.actions.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
       const std::string where = "actions[" + std::to_string(i) + "]";
-      ctx.Push(where);
-      std::string e = ReadBlock<fsm::StateActionSO>((*it)[i], "an action", ctx, list, s.actions[i]);
-      ctx.Pop();
+      std::string e = ctx.Within(where, [&] { return ReadBlock<fsm::StateActionSO>((*it)[i], "an action", ctx, list, s.actions[i]); });
       if (!e.empty()) return at + where + ": " + e;
     }
   }
@@ -131,9 +125,7 @@ std::string ReadState(const json& j, LoadContext& ctx, fsm::StateList& list, fsm
     s.transitions.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
       const std::string where = "transitions[" + std::to_string(i) + "]";
-      ctx.Push(where);
-      std::string e = ReadTransition((*it)[i], ctx, list, s.transitions[i]);
-      ctx.Pop();
+      std::string e = ctx.Within(where, [&] { return ReadTransition((*it)[i], ctx, list, s.transitions[i]); });
       if (!e.empty()) return at + where + ": " + e;
     }
   }
@@ -149,9 +141,7 @@ std::string FieldCodec<fsm::StateList>::Read(const json& j, fsm::StateList& v, L
   v.states.resize(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
     const std::string at = "[" + std::to_string(i) + "]";
-    ctx.Push(at);
-    std::string e = ReadState(j[i], ctx, v, v.states[i]);
-    ctx.Pop();
+    std::string e = ctx.Within(at, [&] { return ReadState(j[i], ctx, v, v.states[i]); });
     if (!e.empty()) return at + " " + e;
   }
   for (size_t i = 0; i < v.states.size(); ++i) {
@@ -196,11 +186,11 @@ int StateGraph::initialStateIndex() const {
 std::unique_ptr<StateGraph> StateGraph::Parse(std::string_view text, const std::string& fileName, std::string& error) {
   json root;
   if (std::string reason; !ParseJson(text, root, reason)) {
-    error = fileName + ": not valid JSON: " + reason;
+    error = DataError("not valid JSON: " + reason, fileName).ToString();
     return nullptr;
   }
   if (!root.is_object() || !root.contains("type") || root["type"] != "StateGraph") {
-    error = fileName + ": a state graph is {\"type\": \"StateGraph\", \"states\": [...]}";
+    error = DataError("a state graph is {\"type\": \"StateGraph\", \"states\": [...]}", fileName).ToString();
     return nullptr;
   }
   const TypeInfo* type = TypeRegistry::Get().Find(typeid(StateGraph));
@@ -211,15 +201,12 @@ std::unique_ptr<StateGraph> StateGraph::Parse(std::string_view text, const std::
     if (key == "type") continue;
     const FieldInfo* f = type != nullptr ? type->FindField(key) : nullptr;
     if (f == nullptr) {
-      error = fileName + ": unknown field " + Quote(key) + " of StateGraph";
+      error = ctx.Fail("unknown field " + Quote(key) + " of StateGraph");
       return nullptr;
     }
-    ctx.Push(key);
-    std::string e = f->read(static_cast<Object*>(graph.get()), value, ctx);
-    const std::string where = ctx.Where();
-    ctx.Pop();
-    if (!e.empty()) {
-      error = fileName + ": " + where + ": " + e;
+    auto field = ctx.Enter(key);
+    if (std::string e = f->read(static_cast<Object*>(graph.get()), value, ctx); !e.empty()) {
+      error = ctx.Fail(std::move(e));
       return nullptr;
     }
   }
@@ -228,7 +215,7 @@ std::unique_ptr<StateGraph> StateGraph::Parse(std::string_view text, const std::
     return nullptr;
   }
   if (graph->states.states.empty()) {
-    error = fileName + ": a state graph needs a list of at least one state";
+    error = DataError("a state graph needs a list of at least one state", fileName).ToString();
     return nullptr;
   }
   return graph;

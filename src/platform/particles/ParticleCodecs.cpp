@@ -1,5 +1,7 @@
 #include "platform/particles/ParticleCodecs.h"
 
+#include "platform/engine/FieldCodec.h"
+
 namespace cantoss {
 
 std::string FieldCodec<particles::MinMaxCurve>::Read(const nlohmann::json& j, particles::MinMaxCurve& v, LoadContext& ctx) {

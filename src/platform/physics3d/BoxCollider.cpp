@@ -1,6 +1,6 @@
 #include "platform/physics3d/BoxCollider.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::physics3d {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::physics3d {
 

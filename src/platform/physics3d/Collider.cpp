@@ -1,6 +1,6 @@
 #include "platform/physics3d/Collider.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/Rigidbody.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/detail/BodyMath.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"

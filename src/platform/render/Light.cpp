@@ -1,7 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/render/RenderSystem.h"
 
 namespace cantoss {

@@ -1,6 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/render/RenderSystem.h"
 
 namespace cantoss {

@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"

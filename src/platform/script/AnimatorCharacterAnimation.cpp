@@ -2,7 +2,7 @@
 
 #include "platform/animator/AnimationClip.h"
 #include "platform/animator/Animator.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 
 namespace cantoss::script {

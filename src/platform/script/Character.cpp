@@ -1,7 +1,7 @@
 #include "platform/script/Character.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Time.h"
 #include "platform/script/CharacterAnimation.h"
 #include "platform/script/Marker.h"

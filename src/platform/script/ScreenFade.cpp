@@ -1,6 +1,6 @@
 #include "platform/script/ScreenFade.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/math/Mathf.h"
 
 namespace cantoss::script {

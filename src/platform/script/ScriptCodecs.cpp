@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Resources.h"
 
 namespace cantoss {
@@ -279,9 +280,7 @@ std::string ReadInlineFields(const TypeInfo& type, Component& c, const json& ent
     const FieldInfo* f = type.FindField(key);
     if (f == nullptr) return "unknown field \"" + key + "\" of " + type.name;
     if (value.is_null()) continue;
-    ctx.Push(key);
-    std::string e = f->read(static_cast<Object*>(&c), value, ctx);
-    ctx.Pop();
+    std::string e = ctx.Within(key, [&] { return f->read(static_cast<Object*>(&c), value, ctx); });
     if (!e.empty()) return key + ": " + e;
   }
   return {};
@@ -302,12 +301,11 @@ std::string ReadEntries(const json& j, Component& owner, const EntrySlots& slots
     const std::string at = "[" + std::to_string(i) + "]";
     std::string id, component;
     if (ParseObjectReference(e, id, component)) {
-      ctx.Push(at);
+      auto item = ctx.Enter(at);
       auto assign = slots.assign;
       std::string error = ResolveReference(e, *slots.base, ctx, [assign, i](Object* o) {
         return o == nullptr || assign(i, dynamic_cast<Component*>(o));
       });
-      ctx.Pop();
       if (!error.empty()) return at + ": " + error;
       continue;
     }
@@ -322,11 +320,12 @@ std::string ReadEntries(const json& j, Component& owner, const EntrySlots& slots
     if (!type->IsA(*base)) return at + ": \"" + typeName + "\" is not " + a + noun;
     Component* c = go.AddComponent(*type);
     if (c == nullptr) return at + ": \"" + typeName + "\" cannot be added (abstract type?)";
-    ctx.Push(at);
-    ctx.Push(typeName);
-    std::string error = ReadInlineFields(*type, *c, e, ctx);
-    ctx.Pop();
-    ctx.Pop();
+    std::string error;
+    {
+      auto item = ctx.Enter(at);
+      auto entryType = ctx.Enter(typeName);
+      error = ReadInlineFields(*type, *c, e, ctx);
+    }
     if (!error.empty()) return at + " " + typeName + " > " + error;
     slots.assign(i, c);
   }

@@ -1,7 +1,7 @@
 #pragma once
-// How scene data and data assets write the visual-scripting setting types. Include it,
-// after FieldCodec.h, in the .cpp that registers a field of one of these types (it brings
-// in the JSON library, like FieldCodec.h):
+// How scene data and data assets write the visual-scripting setting types. Include it in
+// the .cpp that registers a field of one of these types (the readers themselves live in
+// ScriptCodecs.cpp, so it does not bring in the JSON library):
 //
 //   VariableValue        true / 3 / 2.5 / "text" / {"color": [1, 0, 0]} / {"object": "@id"}
 //                        (an asset path instead of "@id" for an asset)
@@ -20,7 +20,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/script/Action.h"
 #include "platform/script/ComponentEntries.h"
 #include "platform/script/Condition.h"

@@ -1,6 +1,6 @@
 #include "platform/script/Trigger.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 #include "platform/script/ActionList.h"
 #include "platform/script/ConditionList.h"

@@ -1,7 +1,7 @@
 #include "platform/touch/DragUpdater.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/touch/AxisConstraint.h"
 #include "platform/touch/FingerSelectable.h"
 #include "platform/touch/Input.h"

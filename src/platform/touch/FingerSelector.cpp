@@ -5,7 +5,7 @@
 
 #include "platform/camera/CameraRig.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/touch/Input.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics3d/Rigidbody.h"

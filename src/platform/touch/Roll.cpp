@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Time.h"
 #include "platform/touch/FingerSelectable.h"
 #include "platform/touch/Input.h"

@@ -1,7 +1,7 @@
 #include "platform/touch/ScreenDepth.h"
 
 #include "platform/camera/CameraRig.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss::touch {
 

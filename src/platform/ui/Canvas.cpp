@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 #include "platform/render/MappedFile.h"
 #include "platform/ui/detail/GlyphAtlas.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cantoss {

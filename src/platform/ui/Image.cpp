@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/ImageGeometry.h"
 #include "platform/ui/RectTransform.h"
 

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/detail/NodeCache.h"

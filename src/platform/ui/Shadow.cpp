@@ -1,6 +1,6 @@
 #include "platform/ui/Shadow.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/UiMesh.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/SpriteAtlas.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {

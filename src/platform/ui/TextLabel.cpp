@@ -1,6 +1,6 @@
 #include "platform/ui/TextLabel.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/render/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"

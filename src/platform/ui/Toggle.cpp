@@ -1,6 +1,6 @@
 #include "platform/ui/Toggle.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/Graphic.h"
 
 namespace cantoss {

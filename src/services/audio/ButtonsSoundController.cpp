@@ -1,6 +1,6 @@
 #include "services/audio/ButtonsSoundController.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"

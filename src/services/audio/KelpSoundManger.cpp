@@ -1,6 +1,6 @@
 #include "services/audio/KelpSoundManger.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 #include "services/pools/ObjectPooler.h"
 

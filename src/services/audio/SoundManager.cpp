@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

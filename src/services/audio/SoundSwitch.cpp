@@ -1,6 +1,6 @@
 #include "services/audio/SoundSwitch.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "services/audio/SoundManager.h"
 
 namespace cantoss {

@@ -1,6 +1,6 @@
 #include "services/events/EventManager.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

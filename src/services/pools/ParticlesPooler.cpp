@@ -16,9 +16,7 @@ struct FieldCodec<SimpleParticleDisctionary> {
     size_t i = 0;
     for (const auto& [id, path] : j.items()) {
       v.entries[i].first = id;
-      ctx.Push(id);
-      std::string e = FieldCodec<Ref<Template>>::Read(path, v.entries[i].second, ctx);
-      ctx.Pop();
+      std::string e = ctx.Within(id, [&] { return FieldCodec<Ref<Template>>::Read(path, v.entries[i].second, ctx); });
       if (!e.empty()) return id + ": " + e;
       ++i;
     }

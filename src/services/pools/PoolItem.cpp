@@ -1,7 +1,7 @@
 #include "services/pools/PoolItem.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
 namespace cantoss {

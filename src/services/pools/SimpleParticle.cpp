@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 
 namespace cantoss {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 #include "services/DebugLog.h"
 #include "services/scheduler/RoutineLoader.h"

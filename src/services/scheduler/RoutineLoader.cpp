@@ -1,7 +1,7 @@
 #include "services/scheduler/RoutineLoader.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

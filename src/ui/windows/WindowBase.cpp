@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 

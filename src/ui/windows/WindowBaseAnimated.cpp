@@ -1,6 +1,6 @@
 #include "ui/windows/WindowBaseAnimated.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 

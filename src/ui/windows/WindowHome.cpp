@@ -1,6 +1,6 @@
 #include "ui/windows/WindowHome.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

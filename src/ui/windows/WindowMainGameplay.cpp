@@ -1,6 +1,6 @@
 #include "ui/windows/WindowMainGameplay.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cantoss {

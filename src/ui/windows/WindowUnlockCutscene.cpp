@@ -1,6 +1,6 @@
 #include "ui/windows/WindowUnlockCutscene.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 
 namespace cantoss {
 

@@ -2,7 +2,7 @@
 // and leaving the controller when disabled.
 #include "CurrencyFixture.h"
 #include "economy/currency/CurrencyChangeController.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/ui/TextLabel.h"
 
 namespace cantoss {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Time.h"
 #include "support/EngineFixture.h"
 

@@ -1,6 +1,6 @@
 #include "TestBlocks.h"
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/fsm/StateMachine.h"
 

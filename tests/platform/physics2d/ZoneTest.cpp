@@ -4,7 +4,7 @@
 // body with a relative joint.
 #include <gtest/gtest.h>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/ContactRecorder.h"

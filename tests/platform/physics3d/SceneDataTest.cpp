@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "support/EngineFixture.h"
 
 namespace cantoss::physics3d::scene {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/script/EventDispatchManager.h"
 #include "support/EngineFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/tween/ColorTarget.h"
 #include "platform/tween/TweenAnimation.h"
 #include "support/EngineFixture.h"

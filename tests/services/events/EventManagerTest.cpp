@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "services/events/EventManager.h"
 #include "services/events/Events.h"
 #include "support/EngineFixture.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Registration.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "services/ArrayExtensions.h"

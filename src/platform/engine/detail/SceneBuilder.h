@@ -42,7 +42,8 @@ class SceneBuilder {
   // error texts of its checks.
   struct PendingCheck {
     Component* component;
-    std::string place;
+    std::string file;  // where its fields were last written, for the check's error
+    std::string path;
   };
   std::string RunChecks();
 

@@ -1,5 +1,6 @@
 #include "platform/script/actions/ActionCallMethod.h"
 
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/script/ScriptCodecs.h"
 
