@@ -80,8 +80,9 @@ void PrizeManager::ShrinkAndDestroyUncollected() {
 
 namespace {
 
-// Held against the level table and the tapes too, by the match controller's check on this
-// type: those are the controller's, above this folder.
+// The manager's own field. In a match scene its rewards database is also held against the
+// level table and the tapes, by a check the match controller adds to this type: the table
+// and the tapes are the controller's, above this folder.
 std::string CheckSpawnArea(const PrizeManager& manager) {
   const Vector3& area = manager.spawnArea;
   return check::First({check::AtLeast("spawnArea.x", area.x, 0), check::AtLeast("spawnArea.y", area.y, 0),
