@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Peak memory of a headless autoplay run of three matches: the maximum resident set size
-# (GNU time's %M, the kernel's high-water mark of the process; the budget is 30 MB), the
+# (GNU time's %M, the kernel's high-water mark of the process; the budget is 15 MB), the
 # largest of a few runs. Then where the resident pages of a running match are, from
 # /proc/PID/smaps of a longer run sampled mid-match: the heap, other anonymous memory,
 # our libraries, the system's libraries (the largest named).
@@ -25,7 +25,7 @@ for ((r = 1; r <= runs; ++r)); do
   echo "run $r: max RSS $kb KB"
   ((kb > peak)) && peak="$kb"
 done
-awk -v k="$peak" 'BEGIN { printf "headless autoplay of 3 matches: max RSS %.1f MB (budget 30)\n", k / 1024 }'
+awk -v k="$peak" 'BEGIN { printf "headless autoplay of 3 matches: max RSS %.1f MB (budget 15)\n", k / 1024 }'
 
 # The breakdown: a run long enough to be sampled while a match plays.
 "$exe" --headless --autoplay --matches 30 --seed 1 --data-dir "$tmp/long" > /dev/null 2>&1 &

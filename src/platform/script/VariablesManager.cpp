@@ -1,10 +1,13 @@
 #include "platform/script/VariablesManager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -141,12 +144,22 @@ class GlobalIndex {
   // Larger files are not data assets the loader would read either.
   static constexpr uintmax_t kMaxBytes = uintmax_t(64) << 20;
 
+  // Plain reads: a stream per file costs more than the file's bytes here.
   static bool ReadSmallFile(const std::filesystem::path& file, uintmax_t size, std::string& out) {
     if (size > kMaxBytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     out.resize(size_t(size));
-    return bool(in.read(out.data(), std::streamsize(size)));
+    size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return true;
   }
 
   void IndexFile(const std::string& path, const std::string& text) {
