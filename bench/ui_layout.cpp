@@ -5,7 +5,10 @@
 //   LayOutAndHitTest       a pointer query: layout, the list of ray targets, the hit
 //                          (the budget is 50 microseconds)
 //   LayOutAndHitTestNewText  the same while every label's text changes each time
-//   LayOutAndDraw          what the UI system does each frame: layout and the 2D draw list
+//   LayOutAndDraw          what the UI system does each frame in the window when nothing
+//                          changed: layout, and the kept triangles into the 2D draw list
+//                          (allocs_per_frame: heap allocations once warmed up, to be 0)
+//   LayOutAndDrawNewText   the same while every label's text changes each frame
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,6 +30,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "allocation_count.h"
 
 namespace cantoss {
 namespace {
@@ -134,13 +138,37 @@ void LayOutAndDraw(benchmark::State& state) {
   Screen200 s;
   ui::UiSystem& ui = ui::UiSystem::Get();
   render::Canvas2D canvas;
-  for (auto _ : state) {
+  for (int warm = 0; warm < 3; ++warm) {
     ui.Draw(canvas);
     canvas.EndFrame();
   }
+  const size_t allocations = gAllocations;
+  size_t frames = 0;
+  for (auto _ : state) {
+    ui.Draw(canvas);
+    canvas.EndFrame();
+    ++frames;
+  }
   state.counters["graphics"] = ui.drawnGraphics();
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(gAllocations - allocations) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(LayOutAndDraw)->Unit(benchmark::kMicrosecond);
+
+void LayOutAndDrawNewText(benchmark::State& state) {
+  Screen200 s;
+  ui::UiSystem& ui = ui::UiSystem::Get();
+  render::Canvas2D canvas;
+  int i = 0;
+  for (auto _ : state) {
+    for (TextLabel* l : s.labels) l->text = "$" + std::to_string(1000 + i);
+    ui.Draw(canvas);
+    canvas.EndFrame();
+    ++i;
+  }
+  state.counters["graphics"] = ui.drawnGraphics();
+}
+BENCHMARK(LayOutAndDrawNewText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cantoss

@@ -12,10 +12,14 @@
 // content size fitters run (see LayoutGroup.h), and, while a window is open, its graphics
 // are drawn into the 2D canvas (render::Canvas2D), which the renderer draws over the 3D
 // scene. Headless the frame stops after the layout: nothing is drawn, no mesh is built and
-// no text is laid out for drawing. The whole tree is laid out each time rather than tracking
-// what changed: fields are plain data that tweens and game code write freely, and a
-// 200-element screen lays out in a few tens of microseconds (bench/ui_layout.cpp); text is
-// measured again only when it changes. Each graphic keeps the screen triangles it drew
+// no text is laid out for drawing. Fields are plain data that tweens and game code write
+// freely, so nothing is told of a change; what is skipped is found by comparing. The
+// layout walks every branch that holds a layout group, content size fitter or slider (they
+// register while enabled), and elsewhere only where a parent rect or a rect's own fields
+// differ from what the last pass placed it from: setters place a rect's branch at once, so
+// a settled branch is where a pass would put it. (A stretched rect moved under a parent of
+// another size by SetParent alone is placed for its new parent by its next setter.) Text
+// is measured again only when it changes. Each graphic keeps the screen triangles it drew
 // last and builds them again only when its rect, place on screen, colour, alpha, effects or
 // own look (a sprite or fill field, a text or text setting) differ, so an unchanged UI
 // hands the same triangles to the 2D canvas and does no other drawing work. Drawing order:

@@ -1,0 +1,230 @@
+// Work the UI skips: triangles kept from the last draw, branches the frame's layout does not
+// walk, and no drawing at all without a window. What is skipped must never show: a UI drawn
+// again after a change looks exactly as one built with the change from the start.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/TextLabel.h"
+
+namespace cantoss::testing {
+namespace {
+
+struct Scene {
+  Canvas* canvas = nullptr;
+  RectTransform* panel = nullptr;
+  CanvasGroup* group = nullptr;
+  Image* bar = nullptr;
+  TextLabel* label = nullptr;
+  Shadow* shadow = nullptr;
+};
+
+struct Drawn {
+  std::vector<render::Vertex2D> vertices;
+  std::vector<render::DrawCommand2D> commands;
+};
+
+bool operator==(const Drawn& a, const Drawn& b) {
+  if (a.vertices.size() != b.vertices.size() || a.commands.size() != b.commands.size()) return false;
+  for (size_t i = 0; i < a.vertices.size(); ++i) {
+    const render::Vertex2D &x = a.vertices[i], &y = b.vertices[i];
+    if (x.position != y.position || x.uv != y.uv || x.color != y.color) return false;
+  }
+  for (size_t i = 0; i < a.commands.size(); ++i) {
+    const render::DrawCommand2D &x = a.commands[i], &y = b.commands[i];
+    if (x.layer != y.layer || x.texture != y.texture || x.firstVertex != y.firstVertex ||
+        x.vertexCount != y.vertexCount)
+      return false;
+  }
+  return true;
+}
+
+class RedrawTest : public UiTest {
+ protected:
+  Scene Build() {
+    Scene s;
+    s.canvas = &MakeCanvas("Hud", 3);
+    s.panel = &MakeRect(s.canvas->transform(), "panel", {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {600, 300}});
+    s.group = &s.panel->gameObject().AddComponent<CanvasGroup>();
+    s.bar = &MakeUi<Image>(s.panel->transform(), "bar", {{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 40}});
+    s.bar->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("play"));
+    s.bar->type = ImageType::Filled;
+    s.bar->fillMethod = FillMethod::Horizontal;
+    s.bar->fillAmount = 0.5f;
+    s.label = &MakeUi<TextLabel>(s.panel->transform(), "money", {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {400, 80}});
+    s.label->text = "$120";
+    s.shadow = &s.label->gameObject().AddComponent<Shadow>();
+    return s;
+  }
+
+  Drawn Draw() {
+    const render::Canvas2D& c = DrawFrame();
+    return {c.vertices(), c.commands()};
+  }
+
+  void Clear(Scene& s) {
+    Destroy(&s.canvas->gameObject());
+    engine().FlushDestroys();
+  }
+};
+
+TEST_F(RedrawTest, AGraphicDrawnAgainAfterAChangeLooksAsIfBuiltWithIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"colour", [](Scene& s) { s.bar->color = Color(1, 0, 0, 1); }},
+      {"tint", [](Scene& s) { s.label->SetTint(Color(0.5f, 0.5f, 0.5f, 1)); }},
+      {"fill", [](Scene& s) { s.bar->fillAmount = 0.8f; }},
+      {"sprite", [](Scene& s) { s.bar->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("dollar_bill")); }},
+      {"image type", [](Scene& s) { s.bar->type = ImageType::Simple; }},
+      {"text", [](Scene& s) { s.label->text = "$1,250"; }},
+      {"text by its setter", [](Scene& s) { s.label->SetText("$9"); }},
+      {"font size", [](Scene& s) { s.label->fontSize = 50; }},
+      {"alignment", [](Scene& s) { s.label->alignment = TextAlignmentOptions::Center; }},
+      {"rect size", [](Scene& s) { s.panel->SetSizeDelta({500, 300}); }},
+      {"moved by its transform", [](Scene& s) { s.panel->transform().SetLocalPosition(Vector3(150, 260, 0)); }},
+      {"scaled", [](Scene& s) { s.panel->transform().SetLocalScale(Vector3(2, 2, 1)); }},
+      {"group alpha", [](Scene& s) { s.group->alpha = 0.25f; }},
+      {"shadow moved", [](Scene& s) { s.shadow->effectDistance = Vector2(4, -4); }},
+      {"shadow recoloured", [](Scene& s) { s.shadow->effectColor = Color(0, 0, 1, 1); }},
+      {"shadow switched off", [](Scene& s) { s.shadow->SetEnabled(false); }},
+      {"shadow added", [](Scene& s) { s.bar->gameObject().AddComponent<Shadow>(); }},
+      {"screen size", [](Scene&) { Screen::SetSize(720, 1280); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen::SetSize(1080, 1920);
+    Scene kept = Build();
+    const Drawn before = Draw();
+    c.change(kept);
+    const Drawn redrawn = Draw();
+    Clear(kept);
+
+    Screen::SetSize(1080, 1920);
+    Scene fresh = Build();
+    c.change(fresh);
+    const Drawn built = Draw();
+    Clear(fresh);
+
+    EXPECT_FALSE(before == built);  // the change shows at all
+    EXPECT_TRUE(redrawn == built);
+  }
+}
+
+TEST_F(RedrawTest, AnUnchangedUiDrawsTheSameEveryFrame) {
+  Build();
+  const Drawn first = Draw();
+  ASSERT_FALSE(first.vertices.empty());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Draw() == first);
+  EXPECT_EQ(ui().drawnGraphics(), 2);
+}
+
+TEST_F(RedrawTest, HeadlessFramesPlaceRectsButDrawNothing) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& row = MakeRect(canvas.transform(), "row", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 50}});
+  auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+  group.childForceExpandWidth = true;
+  RectTransform& a = MakeRect(row.transform(), "a");
+  a.gameObject().AddComponent<Image>();
+  RectTransform& b = MakeRect(row.transform(), "b");
+  b.gameObject().AddComponent<Image>();
+  engine().Step();
+  EXPECT_NEAR(a.rect().width, 150, 1e-3f);
+  EXPECT_NEAR(b.transform().position().x, 225, 1e-3f);
+  EXPECT_TRUE(render::Canvas2D::Get().lastFrame().vertices.empty());
+  EXPECT_EQ(ui().drawnGraphics(), 0);
+  // The hit list is collected when asked for.
+  EXPECT_EQ(ui().Raycast({225, 25}), b.gameObject().GetComponent<Image>());
+}
+
+// The frame's layout leaves branches without drivers alone; these are the ways a branch
+// comes to need it again, each seen on the frame after.
+TEST_F(RedrawTest, TheFramesLayoutReachesEveryBranchThatNeedsIt) {
+  struct Case {
+    const char* name;
+    // Returns the rect to look at and the width it must have after the next frame.
+    std::function<std::pair<RectTransform*, float>(UiTest&, Canvas&)> setUp;
+  };
+  const Case cases[] = {
+      {"a stretched child of a rect a fitter resizes",
+       [](UiTest&, Canvas& canvas) {
+         GameObject& box = GameObject::Create("box", &canvas.transform());
+         box.AddComponent<RectTransform>();
+         auto& label = box.AddComponent<TextLabel>();
+         label.text = "x";
+         label.enableWordWrapping = false;
+         auto& fitter = box.AddComponent<ContentSizeFitter>();
+         fitter.horizontalFit = FitMode::PreferredSize;
+         GameObject& fill = GameObject::Create("fill", &box.transform());
+         RectTransform& f = fill.AddComponent<RectTransform>();
+         f.SetAnchors({0, 0}, {1, 1});
+         f.SetSizeDelta({0, 0});
+         Engine::Current().Step();
+         label.text = "a much longer line";
+         return std::pair{&f, label.preferredWidth()};
+       }},
+      {"a layout group added under a settled branch",
+       [](UiTest&, Canvas& canvas) {
+         GameObject& outer = GameObject::Create("outer", &canvas.transform());
+         outer.AddComponent<RectTransform>();
+         GameObject& row = GameObject::Create("row", &outer.transform());
+         row.AddComponent<RectTransform>().SetSizeDelta({400, 50});
+         GameObject& cell = GameObject::Create("cell", &row.transform());
+         RectTransform& c = cell.AddComponent<RectTransform>();
+         Engine::Current().Step();
+         row.AddComponent<HorizontalLayoutGroup>();  // forces its one child to the full width
+         return std::pair{&c, 400.0f};
+       }},
+      {"a group moved under a settled branch",
+       [](UiTest&, Canvas& canvas) {
+         GameObject& outer = GameObject::Create("outer", &canvas.transform());
+         outer.AddComponent<RectTransform>();
+         GameObject& row = GameObject::Create("row");
+         row.AddComponent<RectTransform>().SetSizeDelta({400, 50});
+         row.AddComponent<HorizontalLayoutGroup>();
+         GameObject& cell = GameObject::Create("cell", &row.transform());
+         RectTransform& c = cell.AddComponent<RectTransform>();
+         Engine::Current().Step();
+         row.transform().SetParent(&outer.transform());
+         return std::pair{&c, 400.0f};
+       }},
+      {"a group's child shown again",
+       [](UiTest&, Canvas& canvas) {
+         GameObject& row = GameObject::Create("row", &canvas.transform());
+         row.AddComponent<RectTransform>().SetSizeDelta({400, 50});
+         row.AddComponent<HorizontalLayoutGroup>();
+         GameObject& first = GameObject::Create("first", &row.transform());
+         RectTransform& a = first.AddComponent<RectTransform>();
+         GameObject& second = GameObject::Create("second", &row.transform());
+         second.AddComponent<RectTransform>();
+         second.SetActive(false);
+         Engine::Current().Step();
+         second.SetActive(true);
+         return std::pair{&a, 200.0f};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas& canvas = MakeCanvas();
+    const auto [rect, width] = c.setUp(*this, canvas);
+    engine().Step();
+    EXPECT_NEAR(rect->rect().width, width, 1e-3f);
+    Destroy(&canvas.gameObject());
+    engine().FlushDestroys();
+  }
+}
+
+}  // namespace
+}  // namespace cantoss::testing
