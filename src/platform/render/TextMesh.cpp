@@ -9,19 +9,18 @@ const render::Mesh* TextMesh::meshToDraw() {
   if (!_font || _fontName != font) {
     _fontName = font;
     _font = font.empty() ? render::Font::Default() : render::Font::Load(font);
-    _builtKey.clear();
+    _hasBuilt = false;
   }
   if (!_font) return nullptr;
 
   const int size = fontSize > 0 ? fontSize : kDefaultFontSize;
-  std::string key = text;
-  key += '\0' + std::to_string(size) + ',' + std::to_string(characterSize) + ',' + std::to_string(lineSpacing) + ',' +
-         std::to_string(int(anchor)) + ',' + std::to_string(int(alignment)) + ',' + std::to_string(color.r) + ',' +
-         std::to_string(color.g) + ',' + std::to_string(color.b) + ',' + std::to_string(color.a) + ',' +
-         std::to_string(outlineColor.r) + ',' + std::to_string(outlineColor.g) + ',' + std::to_string(outlineColor.b) +
-         ',' + std::to_string(outlineColor.a) + ',' + std::to_string(outlineWidth);
-  if (key == _builtKey) return &_mesh;
-  _builtKey = std::move(key);
+  if (_hasBuilt && _built.size == size && _built.characterSize == characterSize && _built.lineSpacing == lineSpacing &&
+      _built.outlineWidth == outlineWidth && _built.anchor == anchor && _built.alignment == alignment &&
+      _built.color == color && _built.outlineColor == outlineColor && _built.text == text) {
+    return &_mesh;
+  }
+  _built = BuildKey{text, size, characterSize, lineSpacing, outlineWidth, anchor, alignment, color, outlineColor};
+  _hasBuilt = true;
 
   // Metres per baked atlas pixel.
   const float scale = float(size) * characterSize * 0.1f / _font->pixelHeight();

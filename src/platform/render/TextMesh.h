@@ -46,7 +46,18 @@ class TextMesh : public Renderer {
   std::shared_ptr<render::Font> _font;
   std::string _fontName;
   render::Mesh _mesh;
-  std::string _builtKey;
+  // What the mesh was built from: compared field by field every draw (labels are asked for
+  // their mesh each frame, by MinScreenSize as well as the renderer), rebuilt only on change.
+  struct BuildKey {
+    std::string text;
+    int size = 0;
+    float characterSize = 0, lineSpacing = 0, outlineWidth = 0;
+    TextAnchor anchor{};
+    TextAlignment alignment{};
+    Color color, outlineColor;
+  };
+  BuildKey _built;
+  bool _hasBuilt = false;
 };
 
 }  // namespace cantoss
