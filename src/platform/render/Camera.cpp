@@ -43,23 +43,39 @@ float Camera::aspect() const {
   return r.width / r.height;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
+const Camera::Projection& Camera::CurrentProjection() const {
   const Transform& t = transform();
-  return Matrix4x4::WorldToCamera(t.position(), t.rotation());
+  const Rect pixels = pixelRect();
+  Projection& p = _projection;
+  if (_hasProjection && p.placement == t.localToWorldMatrix() && p.pixels == pixels && p.fieldOfView == fieldOfView &&
+      p.nearClipPlane == nearClipPlane && p.farClipPlane == farClipPlane && p.orthographic == orthographic &&
+      p.orthographicSize == orthographicSize) {
+    return p;
+  }
+  p.placement = t.localToWorldMatrix();
+  p.pixels = pixels;
+  p.fieldOfView = fieldOfView;
+  p.nearClipPlane = nearClipPlane;
+  p.farClipPlane = farClipPlane;
+  p.orthographic = orthographic;
+  p.orthographicSize = orthographicSize;
+  p.worldToCamera = Matrix4x4::WorldToCamera(t.position(), t.rotation());
+  const float a = pixels.width / pixels.height;
+  p.projection = orthographic ? Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                                 orthographicSize, nearClipPlane, farClipPlane)
+                              : Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+  _hasProjection = true;
+  return p;
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
-  const float a = aspect();
-  if (orthographic) {
-    return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                            nearClipPlane, farClipPlane);
-  }
-  return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
-}
+Matrix4x4 Camera::worldToCameraMatrix() const { return CurrentProjection().worldToCamera; }
+
+Matrix4x4 Camera::projectionMatrix() const { return CurrentProjection().projection; }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  const Vector4 view = worldToCameraMatrix() * Vector4(world.x, world.y, world.z, 1);
-  const Vector4 clip = projectionMatrix() * view;
+  const Projection& p = CurrentProjection();
+  const Vector4 view = p.worldToCamera * Vector4(world.x, world.y, world.z, 1);
+  const Vector4 clip = p.projection * view;
   // A point in the camera's own plane has no projection; keep it finite.
   const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
   return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, -view.z};

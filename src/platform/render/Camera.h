@@ -73,6 +73,20 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The matrices of the last projection and what they were made from: labels and hit tests
+  // project many points a frame through a camera that rarely moves.
+  struct Projection {
+    Matrix4x4 placement;  // the transform's localToWorldMatrix()
+    Rect pixels;
+    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, orthographicSize = 0;
+    bool orthographic = false;
+    Matrix4x4 worldToCamera, projection;
+  };
+  const Projection& CurrentProjection() const;
+  mutable Projection _projection;
+  mutable bool _hasProjection = false;
 };
 
 }  // namespace cantoss
