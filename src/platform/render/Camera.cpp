@@ -64,6 +64,8 @@ const Camera::Projection& Camera::CurrentProjection() const {
   p.projection = orthographic ? Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
                                                  orthographicSize, nearClipPlane, farClipPlane)
                               : Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+  static uint64_t versions = 0;
+  p.version = ++versions;
   _hasProjection = true;
   return p;
 }

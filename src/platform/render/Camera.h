@@ -7,6 +7,7 @@
 // distance in metres in front of the camera; viewport points are 0..1 across the camera's
 // rect. The maths needs no window: headless, the screen is Screen::width() x height()
 // (1080 x 1920), so touch and camera code behave the same in tests.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -74,6 +75,10 @@ class Camera : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Changes whenever the projection does (placement, picture, lens); unique across cameras,
+  // so whoever keeps something measured through a camera can tell it still holds.
+  uint64_t projectionVersion() const { return CurrentProjection().version; }
+
  private:
   // The matrices of the last projection and what they were made from: labels and hit tests
   // project many points a frame through a camera that rarely moves.
@@ -83,6 +88,7 @@ class Camera : public Component {
     float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, orthographicSize = 0;
     bool orthographic = false;
     Matrix4x4 worldToCamera, projection;
+    uint64_t version = 0;
   };
   const Projection& CurrentProjection() const;
   mutable Projection _projection;

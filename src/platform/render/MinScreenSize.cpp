@@ -61,10 +61,31 @@ void MinScreenSize::Apply(const Camera* camera) {
   // Someone else set the scale since we last did (a tween, the template): that scale is what
   // the growth multiplies from now on.
   if (t.localScale() != _written) _external = t.localScale();
+  Measured now;
+  if (camera != nullptr) {
+    now = {camera, camera->projectionVersion(), t.localToWorldMatrix(), ContentBounds(), minPixelHeight, contentHeight,
+           maxGrowth};
+    if (t.localScale() == _written && now.camera == _measured.camera && now.projection == _measured.projection &&
+        now.placement == _measured.placement && now.content == _measured.content &&
+        now.minPixelHeight == _measured.minPixelHeight && now.contentHeight == _measured.contentHeight &&
+        now.maxGrowth == _measured.maxGrowth) {
+      return;
+    }
+  }
   const float growth = camera != nullptr ? GrowthFor(*camera) : 1.0f;
   _growth = growth;
   _written = _external * growth;
   if (t.localScale() != _written) t.SetLocalScale(_written);
+  // Measured against the placement the new scale gives, which is what the next frame sees.
+  now.placement = t.localToWorldMatrix();
+  _measured = now;
+}
+
+Bounds MinScreenSize::ContentBounds() {
+  if (contentHeight > 0.0f) return {};
+  Renderer* r = gameObject().GetComponent<Renderer>();
+  const render::Mesh* mesh = r != nullptr ? r->meshToDraw() : nullptr;
+  return mesh != nullptr && !mesh->vertices.empty() ? mesh->bounds() : Bounds();
 }
 
 CANTOSS_TYPE(MinScreenSize) {

@@ -45,12 +45,23 @@ class MinScreenSize : public Component {
 
  private:
   float GrowthFor(const Camera& camera);
+  Bounds ContentBounds();
 
   Vector3 _baseScale = Vector3::one();  // the scale when first enabled: what is measured
   Vector3 _external = Vector3::one();   // the scale others set last: what the growth multiplies
   Vector3 _written = Vector3::one();
   float _growth = 1.0f;
   bool _hasBase = false;
+  // What the last growth was measured from: a label that did not move under a camera that
+  // did not move keeps its growth without measuring again.
+  struct Measured {
+    const Camera* camera = nullptr;
+    uint64_t projection = 0;
+    Matrix4x4 placement;
+    Bounds content;
+    float minPixelHeight = 0, contentHeight = 0, maxGrowth = 0;
+  };
+  Measured _measured;
 };
 
 }  // namespace cantoss

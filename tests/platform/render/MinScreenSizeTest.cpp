@@ -111,6 +111,43 @@ TEST_F(MinScreenSizeTest, FollowsTheCameraAndTheParentsScale) {
   EXPECT_EQ(keeper.transform().localScale(), Vector3::one());
 }
 
+// A label keeps its growth while nothing it is measured from changes; each of these changes
+// must measure it again, to the growth a new label in the changed scene gets.
+TEST_F(MinScreenSizeTest, MeasuresAgainWhenWhatItIsMeasuredFromChanges) {
+  struct Case {
+    const char* what;
+    void (*change)(MinScreenSize&);
+  };
+  const Case cases[] = {
+      {"a second line of text", [](MinScreenSize& k) { k.GetComponent<TextMesh>()->text = "25\n50"; }},
+      {"a smaller picture", [](MinScreenSize&) { Screen::SetSize(540, 960); }},
+      {"a higher least height", [](MinScreenSize& k) { k.minPixelHeight = 24.0f; }},
+      {"a narrower lens", [](MinScreenSize&) { Camera::main()->fieldOfView = 30.0f; }},
+      {"the label moved away", [](MinScreenSize& k) { k.transform().SetPosition({0, 0, 20}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen::Reset();
+    Camera::main()->fieldOfView = 60.0f;
+    MinScreenSize& keeper = Label(12.0f);
+    engine().Step();
+    engine().Step();
+    c.change(keeper);
+    engine().Step();
+    const float kept = keeper.growth();
+
+    MinScreenSize& fresh = Label(12.0f);
+    fresh.minPixelHeight = keeper.minPixelHeight;
+    fresh.GetComponent<TextMesh>()->text = keeper.GetComponent<TextMesh>()->text;
+    fresh.transform().SetPosition(keeper.transform().position());
+    engine().Step();
+    EXPECT_NEAR(kept, fresh.growth(), 1e-4f);
+    Destroy(&keeper.gameObject());
+    Destroy(&fresh.gameObject());
+    engine().Step();
+  }
+}
+
 TEST_F(MinScreenSizeTest, APunchOfTheLabelPlaysOnTopOfTheGrowth) {
   MinScreenSize& keeper = Label(12.0f);
   engine().Step();
