@@ -70,39 +70,18 @@ T* Alive(T* object, cantoss::detail::HandleId handle) {
 }
 
 
-// Whether the box [min, max] lies inside the box trigger o, kInset within its faces: the
-// step's own contact test then finds the two overlapping, and a sweep adds nothing.
-constexpr float kInset = 0.001f;
-bool InsideBox(const btCollisionObject& o, const btVector3& min, const btVector3& max) {
-  const auto& box = static_cast<const btBoxShape&>(*o.getCollisionShape());
-  const btVector3 half = box.getHalfExtentsWithMargin() - btVector3(kInset, kInset, kInset);
-  const btTransform& t = o.getWorldTransform();
-  for (int corner = 0; corner < 8; ++corner) {
-    const btVector3 p((corner & 1) ? max.x() : min.x(), (corner & 2) ? max.y() : min.y(), (corner & 4) ? max.z() : min.z());
-    const btVector3 local = t.invXform(p);
-    if (btFabs(local.x()) > half.x() || btFabs(local.y()) > half.y() || btFabs(local.z()) > half.z()) return false;
-  }
-  return true;
-}
-
 // Bullet's sweep callback for a continuous body passing through triggers in one step.
-// A box trigger the body is inside of at both ends of the step is left to the contact
-// test, which ran at the step's start and found the two overlapping: the box is convex, so
-// the whole sweep lies inside it and the sweep's hit would be the same pair. Its
-// time-of-impact search cost more than the rest of the step for a can rolling along a
-// tape's volume.
+// Triggers the step's contact test already found the collider touching are skipped: the
+// pair is reported from the contact test anyway, and the sweep's time-of-impact search
+// cost more than the rest of the step for a can rolling along a tape's volume.
 struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
-  struct Box {
-    btVector3 min, max;
-  };
-  TriggerSweep(WorldImpl& w, BodySlot& self, ColliderSlot& from, const Box& atStart, const Box& atEnd)
-      : world(w), body(self), source(from), start(atStart), end(atEnd) {}
+  TriggerSweep(WorldImpl& w, BodySlot& self, ColliderSlot& from) : world(w), body(self), source(from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const ObjectTag* tag = TagOf(o);
     if (tag == nullptr || tag->kind != ObjectKind::Trigger || !world.ShouldPair(body.tag, *tag)) return false;
-    return o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || !InsideBox(*o, start.min, start.max) ||
-           !InsideBox(*o, end.min, end.max);
+    const auto& touching = world.sweepTouching;
+    return std::find(touching.begin(), touching.end(), o) == touching.end();
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
     const ObjectTag* tag = TagOf(result.m_hitCollisionObject);
@@ -113,10 +92,33 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
   WorldImpl& world;
   BodySlot& body;
   ColliderSlot& source;
-  Box start, end;  // the swept collider's world box where the step starts and ends
 };
 
 }  // namespace
+
+// The triggers this step's contact points show collider s of body b touching, by the same
+// rule GatherPairs applies to them.
+void WorldImpl::TouchingTriggers(const BodySlot& b, const ColliderSlot& s) {
+  sweepTouching.clear();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const bool bodyFirst = m->getBody0() == b.body.get();
+    if (!bodyFirst && m->getBody1() != b.body.get()) continue;
+    const btCollisionObject* other = bodyFirst ? m->getBody1() : m->getBody0();
+    const ObjectTag* tag = TagOf(other);
+    if (tag == nullptr || tag->kind != ObjectKind::Trigger) continue;
+    const int n = m->getNumContacts();
+    for (int j = 0; j < n && j < 4; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > 0.0f) continue;
+      if (SlotFor(b.tag, bodyFirst ? pt.m_index0 : pt.m_index1) != &s) continue;
+      if (SlotFor(*tag, bodyFirst ? pt.m_index1 : pt.m_index0) == nullptr) continue;
+      sweepTouching.push_back(other);
+      break;
+    }
+  }
+}
 
 void WorldImpl::SweepTriggers() {
   sweepHits.clear();
@@ -128,10 +130,8 @@ void WorldImpl::SweepTriggers() {
     for (ColliderSlot* s : b.solids) {
       if (s == nullptr || !s->shape || !s->shape->isConvex()) continue;
       const Pose local = b.compound ? s->localPose : Pose{};
-      TriggerSweep::Box start, end;
-      s->shape->getAabb(Bt(b.prePose * local), start.min, start.max);
-      s->shape->getAabb(Bt(post * local), end.min, end.max);
-      TriggerSweep sweep(*this, b, *s, start, end);
+      TouchingTriggers(b, *s);
+      TriggerSweep sweep(*this, b, *s);
       world->convexSweepTest(static_cast<const btConvexShape*>(s->shape.get()), Bt(b.prePose * local),
                              Bt(post * local), sweep);
     }
