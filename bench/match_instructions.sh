@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CPU instructions per frame of the match scene, headless, played by the autoplay bot,
 # against the raw-Bullet can loop of physics3d_bullet_baseline.cpp (one can, a table, the
-# tape and revive triggers, the same stop test; no engine), and their ratio (the budget is 3).
+# tape and revive triggers, the same stop test; no engine), and their ratio. The targets: a
+# throw frame at most 100,000 instructions (1.7 times the raw-Bullet loop), a frame of the
+# rest of a turn at most 20,000.
 #
 # bench_match_frame --session plays a warm-up match, then measured matches; the frames of
 # each throw (release, roll, rest, the wait until the can is put back: the kind of frames
@@ -33,10 +35,10 @@ echo "bullet loop:  $(cat "$tmp/baseline.txt")"
 awk -v ti="$throw_ir" -v tf="$throw_frames" -v ui="$turn_ir" -v uf="$turn_frames" -v bi="$base_ir" -v bf="$base_frames" 'BEGIN {
   t = ti / tf; u = ui / uf; b = bi / bf; all = (ti + ui) / (tf + uf);
   printf "callgrind instructions per frame:\n"
-  printf "  match, throw frames (release to the can put back): %9.0f\n", t
-  printf "  match, rest of the turns:                          %9.0f\n", u
+  printf "  match, throw frames (release to the can put back): %9.0f  (target 100000)\n", t
+  printf "  match, rest of the turns:                          %9.0f  (target 20000)\n", u
   printf "  match, all turn frames:                            %9.0f\n", all
   printf "  bullet loop:                                       %9.0f\n", b
-  printf "ratio, throw frames to the bullet loop: %.2f (budget 3)\n", t / b
+  printf "ratio, throw frames to the bullet loop: %.2f (target 1.7)\n", t / b
   printf "ratio, all turn frames to the bullet loop: %.2f\n", all / b
 }'

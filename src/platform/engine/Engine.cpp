@@ -157,9 +157,8 @@ void Engine::Unlist(Component& c) {
 
 void Engine::QueueStart(Component& c) {
   if (c._started || c._startSlot != Component::kNoSlot || !c._awoken || !c.isActiveAndEnabled()) return;
-  if (!_pendingStarts.empty() && _pendingStarts.back() != nullptr && _pendingStarts.back()->_sequence > c._sequence) {
-    _startsUnsorted = true;
-  }
+  if (c._sequence < _startsTail) _startsUnsorted = true;
+  _startsTail = std::max(_startsTail, c._sequence);
   c._startSlot = static_cast<uint32_t>(_pendingStarts.size());
   _pendingStarts.push_back(&c);
 }
@@ -196,6 +195,8 @@ void Engine::RunStarts() {
     RunHookGuarded(*c, "Start", [&] { c->Start(); });
   }
   Compact(_pendingStarts, [](Component& c) -> uint32_t& { return c._startSlot; });
+  _startsTail = 0;
+  for (Component* c : _pendingStarts) _startsTail = std::max(_startsTail, c->_sequence);
 }
 
 void Engine::RunHook(uint32_t bit) {

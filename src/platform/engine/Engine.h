@@ -173,6 +173,7 @@ class Engine {
   // (_startsUnsorted when one registered earlier joined behind a later one).
   std::vector<Component*> _pendingStarts;
   bool _startsUnsorted = false;
+  uint64_t _startsTail = 0;  // the latest registration in the list
   uint64_t _nextSequence = 0;
   std::vector<Object*> _pendingDestroys;
   struct DelayedDestroy {

@@ -66,6 +66,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   slot->body = _impl->world.CreateBody(&def);
   slot->synced = pose;
   rb._slot = slot.get();
+  _impl->movedTransforms.Follow(rb.transform());
   _impl->bodies.push_back(std::move(slot));
 }
 
@@ -97,6 +98,7 @@ void PhysicsWorld2D::AddCollider(Collider2D& c) {
   slot->component = &c;
   slot->id = c.GetInstanceID();
   c._slot = slot.get();
+  _impl->movedTransforms.Follow(c.transform());
   _impl->colliders.push_back(std::move(slot));
 }
 

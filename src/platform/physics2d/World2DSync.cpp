@@ -50,6 +50,8 @@ void SyncBody(BodySlot2D& slot) {
   b->SetAngularDamping(Sane(rb.angularDrag, 0.0f, 1e6f, 0.0f));
   if (rb.mass != slot.appliedMass) slot.massDirty = true;
 
+  if (!slot.moved) return;
+  slot.moved = false;
   const Pose2D pose = ReadPose(rb.transform());
   if (SamePose(pose, slot.synced)) return;
   if (!Placeable(pose)) {
@@ -121,6 +123,17 @@ void ApplyMass(BodySlot2D& slot) {
 
 void PhysicsWorld2D::SyncScene() {
   World2DImpl& w = *_impl;
+  w.movedTransforms.Take([](Transform& t) {
+    const auto& components = t.gameObject().components();
+    for (size_t i = 1; i < components.size(); ++i) {  // [0] is the Transform itself
+      Component* comp = components[i].get();
+      if (auto* c = dynamic_cast<Collider2D*>(comp)) {
+        if (c->_slot != nullptr) c->_slot->moved = true;
+      } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp)) {
+        if (rb->_slot != nullptr) rb->_slot->moved = true;
+      }
+    }
+  });
   for (auto& b : w.bodies) SyncBody(*b);
 
   for (auto& slotPtr : w.colliders) {
@@ -129,6 +142,16 @@ void PhysicsWorld2D::SyncScene() {
     Rigidbody2D* rb = c.attachedRigidbody();
     BodySlot2D* owner = rb != nullptr ? rb->_slot : nullptr;
     const Shape2D shape = c.shape();
+    // Poses are read only for what moved: a still collider with the fields and body it had
+    // would work out the key it has.
+    if (!slot.moved && slot.looked && slot.key.valid && slot.fixture != nullptr && owner == slot.owner &&
+        shape.kind == slot.shape.kind && shape.size == slot.shape.size && shape.radius == slot.shape.radius &&
+        c.offset == slot.offset && c.isTrigger == slot.isTrigger && c.friction == slot.friction &&
+        c.bounciness == slot.bounciness) {
+      continue;
+    }
+    slot.moved = false;
+    slot.looked = false;
     const Vector3 scale3 = c.transform().lossyScale();
     const Vector2 scale(Sane(std::fabs(scale3.x), 0.0f, 1e4f, 1.0f), Sane(std::fabs(scale3.y), 0.0f, 1e4f, 1.0f));
     const Pose2D own = ReadPose(c.transform());
@@ -200,6 +223,12 @@ void PhysicsWorld2D::SyncScene() {
       slot.ground->SetTransform(detail::ToB2(own.position), own.angle);
       slot.groundPose = own;
     }
+    slot.looked = true;
+    slot.shape = shape;
+    slot.offset = c.offset;
+    slot.isTrigger = c.isTrigger;
+    slot.friction = c.friction;
+    slot.bounciness = c.bounciness;
   }
 
   for (auto& b : w.bodies) {

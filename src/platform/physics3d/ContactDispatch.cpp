@@ -71,12 +71,17 @@ T* Alive(T* object, cantoss::detail::HandleId handle) {
 
 
 // Bullet's sweep callback for a continuous body passing through triggers in one step.
+// Triggers the step's contact test already found the collider touching are skipped: the
+// pair is reported from the contact test anyway, and the sweep's time-of-impact search
+// cost more than the rest of the step for a can rolling along a tape's volume.
 struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
   TriggerSweep(WorldImpl& w, BodySlot& self, ColliderSlot& from) : world(w), body(self), source(from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ObjectTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return tag != nullptr && tag->kind == ObjectKind::Trigger && world.ShouldPair(body.tag, *tag);
-
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* tag = TagOf(o);
+    if (tag == nullptr || tag->kind != ObjectKind::Trigger || !world.ShouldPair(body.tag, *tag)) return false;
+    const auto& touching = world.sweepTouching;
+    return std::find(touching.begin(), touching.end(), o) == touching.end();
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
     const ObjectTag* tag = TagOf(result.m_hitCollisionObject);
@@ -91,6 +96,30 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
+// The triggers this step's contact points show collider s of body b touching, by the same
+// rule GatherPairs applies to them.
+void WorldImpl::TouchingTriggers(const BodySlot& b, const ColliderSlot& s) {
+  sweepTouching.clear();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const bool bodyFirst = m->getBody0() == b.body.get();
+    if (!bodyFirst && m->getBody1() != b.body.get()) continue;
+    const btCollisionObject* other = bodyFirst ? m->getBody1() : m->getBody0();
+    const ObjectTag* tag = TagOf(other);
+    if (tag == nullptr || tag->kind != ObjectKind::Trigger) continue;
+    const int n = m->getNumContacts();
+    for (int j = 0; j < n && j < 4; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > 0.0f) continue;
+      if (SlotFor(b.tag, bodyFirst ? pt.m_index0 : pt.m_index1) != &s) continue;
+      if (SlotFor(*tag, bodyFirst ? pt.m_index1 : pt.m_index0) == nullptr) continue;
+      sweepTouching.push_back(other);
+      break;
+    }
+  }
+}
+
 void WorldImpl::SweepTriggers() {
   sweepHits.clear();
   for (size_t i = 0; i < bodies.size(); ++i) {
@@ -101,6 +130,7 @@ void WorldImpl::SweepTriggers() {
     for (ColliderSlot* s : b.solids) {
       if (s == nullptr || !s->shape || !s->shape->isConvex()) continue;
       const Pose local = b.compound ? s->localPose : Pose{};
+      TouchingTriggers(b, *s);
       TriggerSweep sweep(*this, b, *s);
       world->convexSweepTest(static_cast<const btConvexShape*>(s->shape.get()), Bt(b.prePose * local),
                              Bt(post * local), sweep);

@@ -161,6 +161,10 @@ TEST_F(HookOrderTest, StartsRunInTheOrderTheComponentsWereMadeWhateverTheOrderTh
   auto& flicker = GameObject::Create("Flicker");
   flicker.AddComponent<HookRecorder>().label = "third";
   flicker.SetActive(false);  // woke, then switched off before its Start
+  auto& doomed = GameObject::Create("Doomed");
+  doomed.AddComponent<HookRecorder>().label = "doomed";
+  Destroy(&doomed);
+  engine().FlushDestroys();  // leaves a gap where its Start was due
   sleeper.SetActive(true);
   flicker.SetActive(true);
   Take();

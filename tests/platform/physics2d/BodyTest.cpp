@@ -287,3 +287,51 @@ TEST_F(BodyTest, ValuesThatAreNotNumbersOrOutOfReachAreNotTakenIn) {
 
 }  // namespace
 }  // namespace cantoss::physics2d
+
+namespace cantoss::physics2d {
+namespace {
+
+// The 2D world reads poses only from the Transforms that changed, and a collider's own
+// fields only as they are: a static collider must follow every kind of move and edit.
+TEST_F(BodyTest, AStaticColliderFollowsItsTransformAndItsFields) {
+  struct Case {
+    const char* what;
+    void (*change)(Transform& box, Transform& parent, BoxCollider2D& collider);
+    Vector2 inside, outside;  // a point inside the collider afterwards, one no longer in it
+  };
+  const Case cases[] = {
+      {"its own move", [](Transform& box, Transform&, BoxCollider2D&) { box.SetLocalPosition({0, 3, 0}); },
+       {5, 3}, {5, 0}},
+      {"its parent's move", [](Transform&, Transform& parent, BoxCollider2D&) { parent.SetPosition({5, -3, 0}); },
+       {5, -3}, {5, 0}},
+      {"a moved parent, moved again after the world looked",
+       [](Transform&, Transform& parent, BoxCollider2D&) {
+         parent.SetPosition({5, 2, 0});
+         (void)Physics2D::OverlapPoint(Vector2(0, 0));
+         parent.SetPosition({5, 4, 0});
+       },
+       {5, 4}, {5, 2}},
+      {"a new size", [](Transform&, Transform&, BoxCollider2D& collider) { collider.size = Vector2(6, 1); }, {7.5f, 0},
+       {5, 0.75f}},
+      {"a new offset", [](Transform&, Transform&, BoxCollider2D& collider) { collider.offset = Vector2(0, 2); },
+       {5, 2}, {5, 0}},
+  };
+  for (const Case& c : cases) {
+    GameObject& parent = GameObject::Create("Parent");
+    parent.transform().SetPosition({5, 0, 0});
+    GameObject& box = GameObject::Create("Box", &parent.transform());
+    auto& collider = box.AddComponent<BoxCollider2D>();
+    collider.size = Vector2(1, 1);
+    Steps(1);
+    ASSERT_EQ(Physics2D::OverlapPoint(Vector2(5, 0)), &collider) << c.what;
+    c.change(box.transform(), parent.transform(), collider);
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint(c.inside), &collider) << c.what;
+    EXPECT_EQ(Physics2D::OverlapPoint(c.outside), nullptr) << c.what;
+    Destroy(&parent);
+    engine().Step();
+  }
+}
+
+}  // namespace
+}  // namespace cantoss::physics2d

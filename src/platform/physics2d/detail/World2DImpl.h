@@ -75,6 +75,7 @@ struct BodySlot2D {
   b2Body* body = nullptr;
   std::vector<ColliderSlot2D*> colliders;  // whose fixtures are on this body
   Pose2D synced;                 // what the Transform held when the world last wrote or read it
+  bool moved = true;             // its Transform changed since the world last read it
   bool massDirty = true;
   float appliedMass = -1;
   b2Vec2 preStepPosition{0, 0};
@@ -108,6 +109,14 @@ struct ColliderSlot2D {
   b2Fixture* fixture = nullptr;
   ShapeKey key;
   Pose2D groundPose;
+  // The collider's own fields as the key was last worked out from them: while they and its
+  // body stay and its Transform does not move, the key would come out the same.
+  bool moved = true;            // its Transform changed since the world last looked
+  bool looked = false;
+  Shape2D shape;
+  Vector2 offset;
+  bool isTrigger = false;
+  float friction = 0, bounciness = 0;
 };
 
 struct JointSlot2D {
@@ -144,6 +153,8 @@ struct World2DImpl {
   World2DImpl() : world(b2Vec2(0.0f, -9.81f)) {}
 
   b2World world;
+  // The Transforms of the registered bodies and colliders that moved since the last sync.
+  TransformWatch movedTransforms;
   std::vector<std::unique_ptr<BodySlot2D>> bodies;
   std::vector<std::unique_ptr<ColliderSlot2D>> colliders;
   std::vector<std::unique_ptr<JointSlot2D>> joints;

@@ -215,6 +215,7 @@ struct WorldImpl {
   void PushBodies(float dt);
   void PullBodies(float dt);
   void SweepTriggers();
+  void TouchingTriggers(const BodySlot& b, const ColliderSlot& s);
   void GatherPairs();
   void DispatchEvents();
   void EndPairsOf(Collider* c);
@@ -257,6 +258,7 @@ struct WorldImpl {
   std::vector<ContactPoint> deliverPoints;
   // (a continuous body's collider, a trigger it passed through this step)
   std::vector<std::pair<ColliderSlot*, ColliderSlot*>> sweepHits;
+  std::vector<const btCollisionObject*> sweepTouching;  // the sweep's triggers to skip
   int64_t steps = 0;
 };
 
