@@ -57,10 +57,11 @@ int Dump(const ToolArgs& args) {
   const std::string& path = args[0];
   cantoss::FileBytes file = cantoss::ReadFileBounded(path, cantoss::kMaxSaveFileBytes);
   if (!file.exists) return Failed("dump", path + ": no such file");
-  if (file.error) return Failed("dump", file.error.message);
+  if (file.error) return Failed("dump", file.error.ToString());
   cantoss::PlayerData record;
   if (cantoss::SaveError error = cantoss::DecodeSaveFile(file.bytes, record)) {
-    return Failed("dump", path + ": " + error.message);
+    error.file = path;
+    return Failed("dump", error.ToString());
   }
   const std::string line = cantoss::PlayerDataToJson(record) + "\n";
   if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
@@ -97,12 +98,12 @@ int Write(const ToolArgs& args) {
   if (path.empty() || !haveJson) return Usage(kWriteUsage, false);
 
   cantoss::PlayerData record;
-  if (cantoss::SaveError error = cantoss::PlayerDataFromJson(json, record)) return Failed("write", error.message);
+  if (cantoss::SaveError error = cantoss::PlayerDataFromJson(json, record)) return Failed("write", error.ToString());
   std::vector<std::uint8_t> bytes;
   if (cantoss::SaveError error = cantoss::EncodeSaveFile(record, bytes, library)) {
-    return Failed("write", error.message);
+    return Failed("write", error.ToString());
   }
-  if (cantoss::SaveError error = cantoss::WriteFileAtomically(path, bytes)) return Failed("write", error.message);
+  if (cantoss::SaveError error = cantoss::WriteFileAtomically(path, bytes)) return Failed("write", error.ToString());
   return 0;
 }
 

@@ -112,12 +112,13 @@ void PlayerDataHandler<T>::Create() {
   SaveError error = file.error;  // names the path already
   if (!error) {
     if (SaveError decoded = DecodeSaveFile(std::span<const std::uint8_t>(file.bytes), *loaded)) {
-      error = SaveError(path + ": " + decoded.message);
+      decoded.file = path;
+      error = std::move(decoded);
     }
   }
   if (error) {
     Debug::LogWarning("Save file unreadable, playing on defaults; it is kept until the next save: " +
-                      error.message);
+                      error.ToString());
     instance = std::make_unique<T>();
     keepUnreadableFile = true;
     return;
@@ -129,7 +130,7 @@ void PlayerDataHandler<T>::Create() {
 template <typename T>
 void PlayerDataHandler<T>::Clear() {
   if (SaveError error = RemoveFile(FilePath())) {
-    Debug::LogError("Could not delete the save file: " + error.message);
+    Debug::LogError("Could not delete the save file: " + error.ToString());
   } else {
     keepUnreadableFile = false;
   }
@@ -144,13 +145,14 @@ SaveError PlayerDataHandler<T>::SaveData() const {
   if (!refusedBecause.empty()) {
     if (!refusalLogged) Debug::LogWarning("Not saving " + path + ": " + refusedBecause);
     refusalLogged = true;
-    return SaveError(path + ": not saved: " + refusedBecause);
+    return SaveError("not saved: " + refusedBecause, path);
   }
   std::string keptAs;
   if (!instance) {
-    error = SaveError(path + ": there is no live record to save yet");
+    error = SaveError("there is no live record to save yet", path);
   } else if (SaveError encoded = EncodeSaveFile(*instance, bytes)) {
-    error = SaveError(path + ": " + encoded.message);
+    encoded.file = path;
+    error = std::move(encoded);
   } else if (SaveError folder = CreateParentFolder(path)) {
     error = folder;
   } else if (keepUnreadableFile && FileExists(path)) {
@@ -158,7 +160,7 @@ SaveError PlayerDataHandler<T>::SaveData() const {
   }
   if (!error) error = WriteFileAtomically(path, bytes);
   if (error) {
-    Debug::LogError("Could not save: " + error.message);
+    Debug::LogError("Could not save: " + error.ToString());
     return error;
   }
   if (!keptAs.empty()) Debug::LogWarning("Kept the unreadable save file as " + keptAs);

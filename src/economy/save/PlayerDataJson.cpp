@@ -6,21 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "economy/save/PlayerData.h"
 #include "economy/save/SaveFileCodec.h"
 #include "economy/save/detail/NrbfReader.h"
+#include "platform/engine/Json.h"
 
 namespace cantoss {
 
 namespace {
-
-// Floats parse straight to single precision (strtof), so every text we print reads back to
-// the same bits, with no detour through double.
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 constexpr std::size_t kMaxJsonBytes = std::size_t{1} << 20;
 constexpr std::uint32_t kRuntimeNaNBits = 0xFFC00000;  // float.NaN of the runtime that reads our saves
@@ -31,23 +26,20 @@ constexpr std::array<std::string_view, 7> kFieldNames{
 
 // Receives the parser's events one by one and fills a draft record, checking each value as it
 // comes: the record is flat, so nothing nests deeper than the one list.
-class RecordReader {
+class RecordReader final : public JsonEvents {
  public:
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   explicit RecordReader(const PlayerData& record) : draft(record) {}
 
   PlayerData draft;
   SaveError error;
 
-  bool start_object(std::size_t) {
+  bool StartObject() override {
     if (_depth != 0) return Wrong("an object");
     _depth = 1;
     return true;
   }
-  bool end_object() { return true; }
-  bool key(string_t& name) {
+  bool EndObject() override { return true; }
+  bool Key(std::string& name) override {
     _field = Field::none;
     for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
       if (name == kFieldNames[i]) _field = static_cast<Field>(i);
@@ -62,34 +54,33 @@ class RecordReader {
     _seen[index] = true;
     return true;
   }
-  bool start_array(std::size_t) {
+  bool StartArray() override {
     if (_depth != 1 || _field != Field::unlockedSkinItems) return Wrong("an array");
     _depth = 2;
     draft.unlockedSkinItems.clear();
     return true;
   }
-  bool end_array() {
+  bool EndArray() override {
     _depth = 1;
     return true;
   }
-  bool null() { return Wrong("null"); }
-  bool binary(binary_t&) { return Wrong("binary data"); }
-  bool boolean(bool value) {
+  bool Null() override { return Wrong("null"); }
+  bool Boolean(bool value) override {
     if (_depth != 1 || (_field != Field::soundSetting && _field != Field::adsRemoved)) {
       return Wrong(value ? "true" : "false");
     }
     (_field == Field::soundSetting ? draft.soundSetting : draft.adsRemoved) = value;
     return true;
   }
-  bool number_integer(std::int64_t value) { return Integer(value, std::to_string(value)); }
-  bool number_unsigned(std::uint64_t value) {
+  bool Integer(std::int64_t value) override { return TakeInteger(value, std::to_string(value)); }
+  bool Unsigned(std::uint64_t value) override {
     if (_depth == 1 && _field == Field::cash) return SetCash(static_cast<float>(value));
     if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return Integer(std::numeric_limits<std::int64_t>::max(), std::to_string(value));
+      return TakeInteger(std::numeric_limits<std::int64_t>::max(), std::to_string(value));
     }
-    return Integer(static_cast<std::int64_t>(value), std::to_string(value));
+    return TakeInteger(static_cast<std::int64_t>(value), std::to_string(value));
   }
-  bool number_float(float value, const string_t& text) {
+  bool Float(float value, const std::string& text) override {
     if (_depth != 1 || _field != Field::cash) return Wrong("the number " + text);
     if (std::isinf(value)) {
       return Fail("field 'cash': " + text + " is outside the single-precision range (write \"Infinity\" for infinity)");
@@ -97,7 +88,7 @@ class RecordReader {
     draft.cash = value;
     return true;
   }
-  bool string(string_t& text) {
+  bool String(std::string& text) override {
     if (_depth == 1 && _field == Field::cash) {
       if (text == "NaN") return SetCash(std::bit_cast<float>(kRuntimeNaNBits));
       if (text == "Infinity") return SetCash(std::numeric_limits<float>::infinity());
@@ -105,12 +96,6 @@ class RecordReader {
     }
     return Wrong("the string " + detail::Quoted(text));
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
-    std::string_view what = failure.what();
-    if (const auto bracket = what.find("] "); bracket != std::string_view::npos) what.remove_prefix(bracket + 2);
-    return Fail("bad JSON: " + std::string(what));
-  }
-
  private:
   std::string FieldName() const { return "'" + std::string(kFieldNames[static_cast<std::size_t>(_field)]) + "'"; }
 
@@ -135,7 +120,7 @@ class RecordReader {
     return true;
   }
 
-  bool Integer(std::int64_t value, const std::string& text) {
+  bool TakeInteger(std::int64_t value, const std::string& text) {
     if (_depth == 1 && _field == Field::cash) return SetCash(static_cast<float>(value));
     const bool intField = _field == Field::score || _field == Field::highScore || _field == Field::selectedSkinID;
     if (!(_depth == 2 || (_depth == 1 && intField))) return Wrong("the number " + text);
@@ -239,13 +224,12 @@ SaveError PlayerDataFromJson(std::string_view text, PlayerData& record) {
                      std::to_string(kMaxJsonBytes) + " a record may take");
   }
   RecordReader reader(record);
-  bool parsed = false;
-  try {
-    parsed = Json::sax_parse(text, &reader);
-  } catch (const nlohmann::json::exception& failure) {
-    return SaveError(std::string("bad JSON: ") + failure.what());
+  std::string syntax;
+  switch (ReadJsonEvents(text, reader, syntax)) {
+    case JsonReadResult::Read: break;
+    case JsonReadResult::Stopped: return reader.error ? reader.error : SaveError("bad JSON");
+    case JsonReadResult::BadSyntax: return SaveError(syntax.empty() ? "bad JSON" : "bad JSON: " + syntax);
   }
-  if (!parsed) return reader.error ? reader.error : SaveError("bad JSON");
   record = std::move(reader.draft);
   return {};
 }

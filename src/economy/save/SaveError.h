@@ -1,18 +1,11 @@
 #pragma once
-// The error channel of the save file: what went wrong and where (a byte offset, a path).
-// Readers and writers of the save return one; it reads true when something failed.
-#include <string>
-#include <utility>
+// The error channel of the save file is the one of all outside data: the reason, and where
+// it applies (the file's path, the byte offset of the binary form). It reads true when
+// something failed; ToString() is the text to show.
+#include "platform/engine/DataError.h"
 
 namespace cantoss {
 
-struct SaveError {
-  std::string message;  // empty when all went well
-
-  SaveError() = default;
-  explicit SaveError(std::string text) : message(std::move(text)) {}
-
-  explicit operator bool() const { return !message.empty(); }
-};
+using SaveError = DataError;
 
 }  // namespace cantoss

@@ -22,7 +22,7 @@ namespace {
 std::string Reason(int err) { return std::generic_category().message(err); }
 
 SaveError Failure(const std::string& path, std::string_view what, int err) {
-  return SaveError(path + ": " + std::string(what) + ": " + Reason(err));
+  return SaveError(std::string(what) + ": " + Reason(err), path);
 }
 
 std::string ParentFolder(const std::string& path) {
@@ -72,7 +72,7 @@ std::string KindOf(mode_t mode) {
 }
 
 SaveError NotRegular(const std::string& path, mode_t mode, std::string_view refusing) {
-  return SaveError(path + ": not a regular file (it is " + KindOf(mode) + "); " + std::string(refusing));
+  return SaveError("not a regular file (it is " + KindOf(mode) + "); " + std::string(refusing), path);
 }
 
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -151,7 +151,7 @@ class TempFile {
     const std::string folder = ParentFolder(_target);
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid() || ::fsync(dir.get()) != 0) {
-      Debug::LogWarning(Failure(folder, "cannot flush the folder to disk", errno).message);
+      Debug::LogWarning(Failure(folder, "cannot flush the folder to disk", errno).ToString());
     }
   }
 
@@ -329,7 +329,7 @@ SaveError CreateParentFolder(const std::string& path) {
   std::error_code ec;
   const std::string folder = ParentFolder(path);
   std::filesystem::create_directories(folder, ec);
-  if (ec) return SaveError(folder + ": cannot create the folder: " + ec.message());
+  if (ec) return SaveError("cannot create the folder: " + ec.message(), folder);
   return {};
 }
 

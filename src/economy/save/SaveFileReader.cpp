@@ -276,7 +276,7 @@ SaveError DecodeSaveFile(std::span<const std::uint8_t> bytes, PlayerData& out, s
   try {
     Decoder(bytes).Run(out, libraryName);
   } catch (const detail::DecodeFailure& failure) {
-    return SaveError("byte " + std::to_string(failure.offset) + " (" + Hex(failure.offset) + "): " + failure.what);
+    return SaveError::AtByte(failure.offset, failure.what);
   }
   return {};
 }

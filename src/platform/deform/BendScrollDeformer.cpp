@@ -1,8 +1,8 @@
 #include "platform/deform/BendScrollDeformer.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Registration.h"
 
 namespace cantoss::deform {
@@ -35,7 +35,7 @@ Vector3 BendScrollDeformer::DeformPoint(Vector3 p) const {
 }
 
 void BendScrollDeformer::Deform(std::span<const Vector3> rest, std::span<Vector3> out) const {
-  assert(rest.size() == out.size());
+  CANTOSS_ASSERT(rest.size() == out.size(), "a mesh is deformed into a buffer of another size");
   const size_t n = rest.size() < out.size() ? rest.size() : out.size();
   for (size_t i = 0; i < n; ++i) out[i] = DeformPoint(rest[i]);
 }

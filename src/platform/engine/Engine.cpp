@@ -1,11 +1,11 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <exception>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -23,7 +23,7 @@ Engine* gCurrent = nullptr;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : _options(options) {
-  assert(gCurrent == nullptr && "one engine at a time");
+  CANTOSS_ASSERT(gCurrent == nullptr, "one engine at a time");
   gCurrent = this;
   _activeScene = std::make_unique<Scene>("Untitled", "");
   _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", "");
@@ -55,7 +55,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(gCurrent != nullptr && "no engine is running");
+  CANTOSS_ASSERT(gCurrent != nullptr, "no engine is running");
   return *gCurrent;
 }
 
@@ -557,7 +557,7 @@ void Engine::SweepDeadOwners() {
 
 void Engine::RemoveObject(GameObject& go) {
   const size_t i = go._engineIndex;
-  assert(i < _objects.size() && _objects[i].get() == &go);
+  CANTOSS_ASSERT(i < _objects.size() && _objects[i].get() == &go, "an object the engine does not hold is removed");
   std::unique_ptr<GameObject> owned = std::move(_objects[i]);
   if (i + 1 != _objects.size()) {
     _objects[i] = std::move(_objects.back());

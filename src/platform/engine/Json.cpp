@@ -1,6 +1,7 @@
 #include "platform/engine/Json.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,71 @@ std::string JsonPreview(const json& value, size_t maxChars) {
   }
   if (out.size() > maxChars) out = out.substr(0, maxChars) + "...";
   return out;
+}
+
+namespace {
+
+// strtof, not strtod, for the numbers: single precision from the text itself.
+using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+class EventsAdapter {
+ public:
+  using string_t = FloatJson::string_t;
+  using binary_t = FloatJson::binary_t;
+
+  EventsAdapter(JsonEvents& events, std::string& error) : _events(events), _error(error) {}
+
+  bool null() { return Stop(_events.Null()); }
+  bool boolean(bool value) { return Stop(_events.Boolean(value)); }
+  bool number_integer(std::int64_t value) { return Stop(_events.Integer(value)); }
+  bool number_unsigned(std::uint64_t value) { return Stop(_events.Unsigned(value)); }
+  bool number_float(float value, const string_t& text) { return Stop(_events.Float(value, text)); }
+  bool string(string_t& text) { return Stop(_events.String(text)); }
+  // No JSON text holds binary data; only the parser's other formats do.
+  bool binary(binary_t&) { return Syntax("binary data"); }
+  bool start_object(std::size_t) { return Stop(_events.StartObject()); }
+  bool key(string_t& name) { return Stop(_events.Key(name)); }
+  bool end_object() { return Stop(_events.EndObject()); }
+  bool start_array(std::size_t) { return Stop(_events.StartArray()); }
+  bool end_array() { return Stop(_events.EndArray()); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
+    std::string_view what = failure.what();
+    if (const auto bracket = what.find("] "); bracket != std::string_view::npos) what.remove_prefix(bracket + 2);
+    return Syntax(std::string(what));
+  }
+
+  bool stopped = false;
+  bool bad = false;
+
+ private:
+  bool Stop(bool goOn) {
+    if (!goOn) stopped = true;
+    return goOn;
+  }
+  bool Syntax(std::string what) {
+    bad = true;
+    _error = std::move(what);
+    return false;
+  }
+
+  JsonEvents& _events;
+  std::string& _error;
+};
+
+}  // namespace
+
+JsonReadResult ReadJsonEvents(std::string_view text, JsonEvents& events, std::string& error) {
+  EventsAdapter adapter(events, error);
+  try {
+    if (FloatJson::sax_parse(text, &adapter)) return JsonReadResult::Read;
+  } catch (const nlohmann::json::exception& failure) {
+    error = failure.what();
+    return JsonReadResult::BadSyntax;
+  }
+  if (adapter.bad) return JsonReadResult::BadSyntax;
+  if (adapter.stopped) return JsonReadResult::Stopped;
+  error.clear();
+  return JsonReadResult::BadSyntax;
 }
 
 }  // namespace cantoss

@@ -1,7 +1,10 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/Assert.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -159,5 +162,16 @@ void LogCapture::Clear() {
   std::lock_guard lock(cantoss::State().mutex);
   _state->lines.clear();
 }
+
+namespace detail {
+
+void AssertionFailed(const char* file, int line, const char* condition, const char* why) {
+  // Through the log, so the line reaches the log file a player may send us as well.
+  Debug::LogError(std::string(file) + ":" + std::to_string(line) + ": " + why + " (" + condition + " does not hold)");
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace detail
 
 }  // namespace cantoss

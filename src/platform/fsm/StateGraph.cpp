@@ -67,7 +67,11 @@ std::string ReadBlock(const json& j, const char* noun, LoadContext& ctx, fsm::St
     const FieldInfo* f = type->FindField(key);
     if (f == nullptr) return typeName + ": unknown field " + Quote(key);
     if (value.is_null()) continue;
-    std::string e = ctx.Within(key, [&] { return f->read(static_cast<Object*>(asset), value, ctx); });
+    std::string e;
+    {
+      auto field = ctx.Enter(key);
+      e = f->read(static_cast<Object*>(asset), value, ctx);
+    }
     if (!e.empty()) return typeName + " > " + key + ": " + e;
   }
   out = block;

@@ -280,7 +280,11 @@ std::string ReadInlineFields(const TypeInfo& type, Component& c, const json& ent
     const FieldInfo* f = type.FindField(key);
     if (f == nullptr) return "unknown field \"" + key + "\" of " + type.name;
     if (value.is_null()) continue;
-    std::string e = ctx.Within(key, [&] { return f->read(static_cast<Object*>(&c), value, ctx); });
+    std::string e;
+    {
+      auto field = ctx.Enter(key);
+      e = f->read(static_cast<Object*>(&c), value, ctx);
+    }
     if (!e.empty()) return key + ": " + e;
   }
   return {};

@@ -16,7 +16,11 @@ struct FieldCodec<SimpleParticleDisctionary> {
     size_t i = 0;
     for (const auto& [id, path] : j.items()) {
       v.entries[i].first = id;
-      std::string e = ctx.Within(id, [&] { return FieldCodec<Ref<Template>>::Read(path, v.entries[i].second, ctx); });
+      std::string e;
+      {
+        auto entry = ctx.Enter(id);
+        e = FieldCodec<Ref<Template>>::Read(path, v.entries[i].second, ctx);
+      }
       if (!e.empty()) return id + ": " + e;
       ++i;
     }

@@ -1,7 +1,8 @@
 #include "ui/format/Constants.h"
 
-#include <cassert>
 #include <string_view>
+
+#include "platform/engine/Assert.h"
 
 namespace cantoss::Constants::Colors {
 
@@ -9,8 +10,8 @@ namespace {
 // #RRGGBB (alpha 1) or #RRGGBBAA.
 Color Hex(std::string_view text) {
   Color color;
-  [[maybe_unused]] const bool parsed = ColorUtility::TryParseHtmlString(text, color);
-  assert(parsed && "a named UI colour has a malformed hex text");
+  const bool parsed = ColorUtility::TryParseHtmlString(text, color);
+  CANTOSS_ASSERT(parsed, "a named UI colour has a malformed hex text");
   return color;
 }
 }  // namespace

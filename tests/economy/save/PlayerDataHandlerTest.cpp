@@ -42,7 +42,7 @@ constexpr SpecialCase kSpecialFiles[] = {
 PlayerData Load(const std::string& path) {
   PlayerData record;
   const SaveError error = DecodeSaveFile(ReadBytes(path), record);
-  EXPECT_FALSE(error) << path << ": " << error.message;
+  EXPECT_FALSE(error) << path << ": " << error.ToString();
   return record;
 }
 
@@ -158,7 +158,7 @@ TEST_F(PlayerDataHandlerTest, NeverReplacesWhatIsNotARegularFile) {
     PlayerData::Instance().soundSetting = false;
     const SaveError error = PlayerData::Instance().SaveData();
     ASSERT_TRUE(error);
-    EXPECT_NE(error.message.find(c.said), std::string::npos) << error.message;
+    EXPECT_NE(error.ToString().find(c.said), std::string::npos) << error.ToString();
     EXPECT_TRUE(log.Contains("Could not save"));
     EXPECT_EQ(FileType(SavePath()), type) << "left as it was";
     EXPECT_FALSE(FileExists(SavePath() + ".bad")) << "no copy of a link's target, nor of anything else";
@@ -221,7 +221,7 @@ TEST_F(PlayerDataHandlerTest, ReportsASaveThatCannotBeWritten) {
   PlayerData::Instance().score = 4;
   const SaveError error = PlayerData::Instance().SaveData();
   ASSERT_TRUE(error);
-  EXPECT_NE(error.message.find(folder / "file"), std::string::npos) << error.message;
+  EXPECT_NE(error.ToString().find(folder / "file"), std::string::npos) << error.ToString();
   EXPECT_TRUE(log.Contains("Could not save"));
   EXPECT_FALSE(log.Contains("unreadable")) << "no file can be there: nothing to keep";
   EXPECT_EQ(PlayerData::Instance().score, 4);
@@ -286,7 +286,7 @@ TEST(SaveFileIo, ReadsBoundedAndSaysWhy) {
   WriteBytes(folder / "big", Bytes(17, 1));
   FileBytes big = ReadFileBounded(folder / "big", 16);
   EXPECT_TRUE(big.exists);
-  EXPECT_NE(big.error.message.find("longer than the 16 bytes"), std::string::npos) << big.error.message;
+  EXPECT_NE(big.error.ToString().find("longer than the 16 bytes"), std::string::npos) << big.error.ToString();
 
   FileBytes exact = ReadFileBounded(folder / "big", 17);
   EXPECT_FALSE(exact.error);
@@ -305,7 +305,7 @@ TEST(SaveFileIo, WritesOnlyOverARegularFile) {
     const unsigned type = FileType(path);
     const SaveError error = WriteFileAtomically(path, Bytes{1, 2, 3});
     ASSERT_TRUE(error) << "writing over it must fail";
-    EXPECT_NE(error.message.find(path + ": not a regular file (" + c.said + ")"), std::string::npos) << error.message;
+    EXPECT_NE(error.ToString().find(path + ": not a regular file (" + c.said + ")"), std::string::npos) << error.ToString();
     EXPECT_EQ(FileType(path), type);
     for (const std::string& name : folder.Entries()) EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
   }

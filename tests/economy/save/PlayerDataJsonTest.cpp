@@ -50,7 +50,7 @@ TEST(PlayerDataJson, ReadsBackEveryCashItPrints) {
     record.cash = std::bit_cast<float>(bits);
     PlayerData back;
     const SaveError error = PlayerDataFromJson(PlayerDataToJson(record), back);
-    ASSERT_FALSE(error) << error.message;
+    ASSERT_FALSE(error) << error.ToString();
     if (std::isnan(record.cash)) {
       ASSERT_EQ(std::bit_cast<std::uint32_t>(back.cash), 0xffc00000U) << "the runtime's own NaN";
     } else {
@@ -110,7 +110,7 @@ TEST(PlayerDataJson, RejectsWrongInputNamingTheField) {
     record.score = 77;
     const SaveError error = PlayerDataFromJson(text, record);
     ASSERT_TRUE(error);
-    EXPECT_NE(error.message.find(reason), std::string::npos) << error.message;
+    EXPECT_NE(error.ToString().find(reason), std::string::npos) << error.ToString();
     EXPECT_EQ(record.score, 77) << "a failed read must leave the record alone";
     EXPECT_TRUE(record.soundSetting);
   }
@@ -122,7 +122,7 @@ TEST(PlayerDataJson, BoundsTheList) {
   PlayerData record;
   const SaveError error = PlayerDataFromJson(text + "]}", record);
   ASSERT_TRUE(error);
-  EXPECT_NE(error.message.find("more than the 65536 items"), std::string::npos) << error.message;
+  EXPECT_NE(error.ToString().find("more than the 65536 items"), std::string::npos) << error.ToString();
 }
 
 }  // namespace

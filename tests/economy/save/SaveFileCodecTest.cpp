@@ -29,7 +29,7 @@ Bytes Fixture(const std::string& name) { return ReadBytes(SaveFixturePath(name +
 Bytes Encode(const PlayerData& record, std::string_view library = kSaveLibraryName) {
   Bytes bytes;
   const SaveError error = EncodeSaveFile(record, bytes, library);
-  EXPECT_FALSE(error) << error.message;
+  EXPECT_FALSE(error) << error.ToString();
   return bytes;
 }
 
@@ -50,7 +50,7 @@ TEST(SaveFileCodec, ReadsEveryFixtureToItsValues) {
     PlayerData record;
     std::string library;
     const SaveError error = DecodeSaveFile(Fixture(name), record, &library);
-    ASSERT_FALSE(error) << error.message;
+    ASSERT_FALSE(error) << error.ToString();
     EXPECT_EQ(library, kFixtureLibrary);
     EXPECT_EQ(PlayerDataToJson(record), ReadLine(SaveFixturePath(name + ".json")));
 
@@ -78,7 +78,7 @@ TEST(SaveFileCodec, WritesTheRuntimesBytesForTheFixtureValues) {
     SCOPED_TRACE(name);
     PlayerData fromJson;
     const SaveError error = PlayerDataFromJson(ReadLine(SaveFixturePath(name + ".json")), fromJson);
-    ASSERT_FALSE(error) << error.message;
+    ASSERT_FALSE(error) << error.ToString();
     EXPECT_EQ(Encode(fromJson, kFixtureLibrary), Fixture(name));
 
     PlayerData fromFile;
@@ -135,7 +135,7 @@ TEST(SaveFileCodec, KeepsEveryValueThroughWriteAndRead) {
   for (const PlayerData& record : records) {
     PlayerData back;
     const SaveError error = DecodeSaveFile(Encode(record), back);
-    ASSERT_FALSE(error) << error.message;
+    ASSERT_FALSE(error) << error.ToString();
     ExpectSameRecord(back, record);
   }
 }
@@ -181,7 +181,7 @@ TEST(SaveFileCodec, FollowsIdsNotPositions) {
   reordered.push_back(0x0b);
   PlayerData record;
   SaveError error = DecodeSaveFile(reordered, record);
-  ASSERT_FALSE(error) << error.message;
+  ASSERT_FALSE(error) << error.ToString();
   EXPECT_EQ(record.unlockedSkinItems, (std::vector<std::int32_t>{3, 300, 70000}));
 
   Bytes renumbered = file;
@@ -190,7 +190,7 @@ TEST(SaveFileCodec, FollowsIdsNotPositions) {
   for (const std::size_t at : {0x155, 0x160}) renumbered[at] = 42;  // list
   for (const std::size_t at : {0x204, 0x211}) renumbered[at] = 43;  // array
   error = DecodeSaveFile(renumbered, record);
-  ASSERT_FALSE(error) << error.message;
+  ASSERT_FALSE(error) << error.ToString();
   EXPECT_EQ(record.unlockedSkinItems, (std::vector<std::int32_t>{3, 300, 70000}));
 }
 
@@ -201,7 +201,7 @@ TEST(SaveFileCodec, TakesTheListOfAnyCoreLibraryVersion) {
   bytes[0x1A8] = '2';
   PlayerData record;
   const SaveError error = DecodeSaveFile(bytes, record);
-  ASSERT_FALSE(error) << error.message;
+  ASSERT_FALSE(error) << error.ToString();
   EXPECT_EQ(record.unlockedSkinItems, (std::vector<std::int32_t>{3, 300, 70000}));
 }
 
@@ -264,7 +264,7 @@ TEST(SaveFileCodec, RejectsMalformedFilesSayingWhatAndWhere) {
     record.score = 77;
     const SaveError error = DecodeSaveFile(bytes, record);
     ASSERT_TRUE(error);
-    EXPECT_NE(error.message.find(c.reason), std::string::npos) << error.message;
+    EXPECT_NE(error.ToString().find(c.reason), std::string::npos) << error.ToString();
     EXPECT_EQ(record.score, 77) << "a failed read must leave the record alone";
   }
 }
@@ -276,7 +276,7 @@ TEST(SaveFileCodec, RejectsEveryTruncation) {
       PlayerData record;
       const SaveError error = DecodeSaveFile(std::span(file.data(), length), record);
       ASSERT_TRUE(error) << name << " cut to " << length << " bytes";
-      ASSERT_EQ(error.message.rfind("byte ", 0), 0U) << error.message;
+      ASSERT_EQ(error.ToString().rfind("byte ", 0), 0U) << error.ToString();
     }
   }
 }
@@ -295,7 +295,7 @@ TEST(SaveFileCodec, SurvivesEverySingleByteCorruption) {
         corrupt[at] = value;
         PlayerData record;
         if (const SaveError error = DecodeSaveFile(corrupt, record)) {
-          ASSERT_EQ(error.message.rfind("byte ", 0), 0U) << error.message;
+          ASSERT_EQ(error.ToString().rfind("byte ", 0), 0U) << error.ToString();
           continue;
         }
         ++accepted;

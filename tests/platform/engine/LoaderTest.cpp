@@ -29,6 +29,7 @@ class Tuned : public Component {
   float speed = 1.0f;
   int32_t count = 1;
   Vector3 size = Vector3::one();
+  int64_t total = 0;
 };
 
 std::string CheckTuned(const Tuned& t) {
@@ -40,6 +41,7 @@ CANTOSS_TYPE(Tuned) {
   t.Field("speed", &Tuned::speed);
   t.Field("count", &Tuned::count);
   t.Field("size", &Tuned::size);
+  t.Field("total", &Tuned::total);
   t.Check(&CheckTuned);
 }
 
@@ -85,11 +87,13 @@ TEST_F(LoaderTest, BadValuesAreRefusedWithTheFileThePlaceAndTheField) {
       {R"("speed": 1e308)", R"(objects[0] > "A" > Tuned > speed: number out of range: 1e+308)"},
       {R"("size": [1, 1e39, 1])", R"(objects[0] > "A" > Tuned > size: number out of range: 1e+39)"},
       {R"("count": 5000000000)", R"(objects[0] > "A" > Tuned > count: number out of range: 5000000000)"},
+      // 2^63 written as a fraction reads as the largest int64 in a double, yet does not fit.
+      {R"("total": 9223372036854775808.0)", R"(objects[0] > "A" > Tuned > total: number out of range: 9.223372036854776e+18)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(engine().LoadSceneFromJson(Scene(c.fields), "tuned"), "tuned: " + c.error) << c.fields;
   }
-  EXPECT_EQ(engine().LoadSceneFromJson(Scene(R"("speed": 3, "count": 10)"), "tuned"), "");
+  EXPECT_EQ(engine().LoadSceneFromJson(Scene(R"("speed": 3, "count": 10, "total": -9223372036854775808.0)"), "tuned"), "");
 }
 
 TEST_F(LoaderTest, SyntaxErrorsGiveTheLineAndColumn) {
