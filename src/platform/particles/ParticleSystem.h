@@ -130,7 +130,6 @@ class ParticleSystem : public Component {
   float _emitCarry = 0;      // fractional particles owed by rateOverTime
   bool _playing = false;
   bool _emitting = false;
-  bool _cycleStarted = false;  // bursts at time 0 have fired for this cycle
   bool _endPending = false;    // a play stopped emitting; the stop action waits for its particles
   uint32_t _rng = 0;
 };
