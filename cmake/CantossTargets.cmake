@@ -6,18 +6,140 @@ function(cantoss_warnings target)
   endif()
 endfunction()
 
-# A library made of every .cpp below a folder of the source tree. src/ is the include
-# root, so code writes #include "platform/engine/GameObject.h".
+# Where the per-target include trees live. A library compiles against a tree holding its
+# whole folder; what links it sees a second tree holding only its public headers (detail/
+# left out, except the detail headers its public headers themselves include). So
+# #include "platform/engine/GameObject.h" works exactly where the engine is a declared
+# dependency, and is "file not found" everywhere else.
+set(CANTOSS_INCLUDE_TREES "${CMAKE_BINARY_DIR}/include")
+
+# A link item for one of our targets: a static library is linked whole, so that the registry
+# entries at the end of its .cpp files (nothing refers to them by name) stay in the program.
+# Every link of a static library of ours goes through here, so CMake never sees one named
+# both with and without the feature. Interface targets (gatherers) are named as they are.
+function(cantoss_link_item out item)
+  if(item MATCHES "^cantoss_" AND NOT item MATCHES "::")
+    set(${out} "$<IF:$<STREQUAL:$<TARGET_PROPERTY:${item},TYPE>,STATIC_LIBRARY>,$<LINK_LIBRARY:WHOLE_ARCHIVE,${item}>,${item}>" PARENT_SCOPE)
+  else()
+    set(${out} "${item}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# target_link_libraries with every library of ours linked whole.
+function(cantoss_link target scope)
+  set(items "")
+  foreach(item ${ARGN})
+    cantoss_link_item(i "${item}")
+    list(APPEND items "${i}")
+  endforeach()
+  target_link_libraries(${target} ${scope} ${items})
+endfunction()
+
+# The public side of a folder: every header outside detail/, and the detail headers those
+# include (a public header may keep a small value type there), followed to their end.
+function(_cantoss_public_headers out folder)
+  set(root "${CMAKE_SOURCE_DIR}/src")
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS RELATIVE "${root}"
+    "${root}/${folder}/*.h" "${root}/${folder}/*.hpp" "${root}/${folder}/*.inl")
+  set(public "")
+  set(todo "")
+  foreach(h ${all})
+    if(NOT h MATCHES "(^|/)detail/")
+      list(APPEND public "${h}")
+      list(APPEND todo "${h}")
+    endif()
+  endforeach()
+  while(todo)
+    list(POP_FRONT todo h)
+    file(STRINGS "${root}/${h}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*detail/[^\"]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" inc "${line}")
+      get_filename_component(dir "${h}" DIRECTORY)
+      if(EXISTS "${root}/${inc}")
+        set(found "${inc}")
+      elseif(EXISTS "${root}/${dir}/${inc}")
+        cmake_path(NORMAL_PATH dir OUTPUT_VARIABLE d)
+        cmake_path(APPEND d "${inc}" OUTPUT_VARIABLE found)
+        cmake_path(NORMAL_PATH found)
+      else()
+        continue()
+      endif()
+      if(found IN_LIST all AND NOT found IN_LIST public)
+        list(APPEND public "${found}")
+        list(APPEND todo "${found}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "${public}" PARENT_SCOPE)
+endfunction()
+
+# Makes the two include trees of a library over src/<folder> (folder given as src/...).
+function(_cantoss_include_trees name folder)
+  string(REGEX REPLACE "^src/" "" rel "${folder}")
+  set(private "${CANTOSS_INCLUDE_TREES}/private/${name}")
+  set(public "${CANTOSS_INCLUDE_TREES}/public/${name}")
+  file(REMOVE_RECURSE "${private}" "${public}")
+  get_filename_component(parent "${private}/${rel}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${private}/${rel}" SYMBOLIC)
+  file(MAKE_DIRECTORY "${public}")
+  _cantoss_public_headers(headers "${rel}")
+  foreach(h ${headers})
+    get_filename_component(dir "${public}/${h}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${h}" "${public}/${h}" SYMBOLIC)
+  endforeach()
+  set_property(TARGET ${name} PROPERTY CANTOSS_PRIVATE_INCLUDE "${private}")
+endfunction()
+
+# A library made of every .cpp below a folder of the source tree. Code writes
+# #include "platform/engine/GameObject.h"; which of those paths resolve is decided by the
+# include trees above, from the dependencies declared with cantoss_depends.
 function(cantoss_library name folder)
+  # src/... as written in the top CMakeLists; a path absolute or below the calling folder works too.
+  if(IS_ABSOLUTE "${folder}")
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${folder}")
+  elseif(NOT IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}" AND IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+  endif()
+  string(REGEX REPLACE "/+$" "" folder "${folder}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
   if(sources)
-    add_library(${name} ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    add_library(${name} STATIC ${sources})
     cantoss_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
   endif()
+  _cantoss_include_trees(${name} "${folder}")
+  if(sources)
+    target_include_directories(${name}
+      PRIVATE "${CANTOSS_INCLUDE_TREES}/private/${name}"
+      PUBLIC "${CANTOSS_INCLUDE_TREES}/public/${name}")
+    _cantoss_link_check(${name})
+  else()
+    target_include_directories(${name} INTERFACE "${CANTOSS_INCLUDE_TREES}/public/${name}")
+  endif()
+  set_property(TARGET ${name} PROPERTY CANTOSS_FOLDER "${folder}")
+  set_property(GLOBAL APPEND PROPERTY CANTOSS_LIBRARIES ${name})
+endfunction()
+
+# Each static library is also linked, whole, into a throwaway shared object with undefined
+# symbols refused, against only what it declares: a call into a library it does not depend
+# on (a platform module calling game code) fails the build here. Debug info is not written,
+# which keeps these links cheap.
+function(_cantoss_link_check name)
+  if(NOT CANTOSS_CHECK_LINKS)
+    return()
+  endif()
+  set(empty "${CMAKE_BINARY_DIR}/link_check/empty.cpp")
+  if(NOT EXISTS "${empty}")
+    file(WRITE "${empty}" "// A shared object made only of the library it is linked with.\n")
+  endif()
+  add_library(${name}_link_check SHARED "${empty}")
+  cantoss_link(${name}_link_check PRIVATE ${name})
+  target_link_options(${name}_link_check PRIVATE LINKER:--no-undefined LINKER:--strip-debug)
+  set_target_properties(${name}_link_check PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/link_check")
 endfunction()
 
 # A module of the engine layer: src/platform/<module> becomes cantoss_platform_<module>,
@@ -35,14 +157,33 @@ function(cantoss_platform_module module)
     set(scope PUBLIC)
     set(private_scope PRIVATE)
   endif()
+  set(deps "")
   foreach(dep ${ARG_DEPENDS})
-    target_link_libraries(${name} ${scope} cantoss_platform_${dep})
+    list(APPEND deps cantoss_platform_${dep})
   endforeach()
-  target_link_libraries(${name} ${scope} cantoss::third_party_public ${ARG_PUBLIC_LIBS})
+  cantoss_link(${name} ${scope} ${deps} cantoss::third_party_public ${ARG_PUBLIC_LIBS})
   if(ARG_PRIVATE_LIBS)
     target_link_libraries(${name} ${private_scope} ${ARG_PRIVATE_LIBS})
   endif()
-  target_link_libraries(cantoss_platform INTERFACE ${name})
+  cantoss_link(cantoss_platform INTERFACE ${name})
+endfunction()
+
+# The module a folder of tests/ tests: the library whose folder is the longest prefix of the
+# same path below src/ (tests/economy/save -> the library over src/economy), or none.
+function(_cantoss_tested_library out rel)
+  get_property(libs GLOBAL PROPERTY CANTOSS_LIBRARIES)
+  set(best "")
+  set(best_len 0)
+  foreach(lib ${libs})
+    get_target_property(folder ${lib} CANTOSS_FOLDER)
+    string(REGEX REPLACE "^src/" "" folder "${folder}")
+    string(LENGTH "${folder}" len)
+    if((rel STREQUAL folder OR rel MATCHES "^${folder}/") AND len GREATER best_len)
+      set(best ${lib})
+      set(best_len ${len})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
 # One test executable per folder of tests/ (tests/platform/engine -> test_platform_engine),
@@ -56,31 +197,115 @@ function(cantoss_test_folder folder)
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${folder}")
   string(REPLACE "/" "_" suffix "${rel}")
   set(target "test_${suffix}")
-  # tests/platform/<module>/... tests that module; anything else tests the whole game.
+  # tests/platform/<module>/... tests that module, tests/e2e the programs (and their bot);
+  # anything else tests the whole game.
   set(lib cantoss_game)
-  if(rel MATCHES "^platform/([^/]+)")
+  if(rel MATCHES "^e2e(/|$)")
+    set(lib cantoss_app)
+  elseif(rel MATCHES "^platform/([^/]+)")
     set(lib cantoss_platform_${CMAKE_MATCH_1})
     if(NOT TARGET ${lib})
       set(lib cantoss_platform)
     endif()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${lib} cantoss_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # Only tests reach into private headers and detail/ folders.
-  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+  cantoss_link(${target} PRIVATE ${lib} cantoss_test_support)
+  # A test may open a window: the display module it loads calls back into the engine layer
+  # linked into the test program, so the program exports its symbols as the game does.
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  # Only the tests of a module reach into its private headers and detail/ folders.
+  _cantoss_tested_library(tested "${rel}")
+  if(tested)
+    get_target_property(private ${tested} CANTOSS_PRIVATE_INCLUDE)
+    target_include_directories(${target} PRIVATE "${private}")
+  endif()
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   cantoss_warnings(${target})
+  # A test that runs the programs finds them built (CANTOSS_BIN_DIR): building this test
+  # builds them too, so ctest never runs a stale or missing program.
+  set(runs_programs OFF)
+  foreach(src ${sources})
+    file(STRINGS "${src}" hit REGEX "CANTOSS_BIN_DIR|ProcessRunner\\.h")
+    if(hit)
+      set(runs_programs ON)
+    endif()
+  endforeach()
+  if(runs_programs)
+    add_dependencies(${target} cantoss cantoss-tool)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "CANTOSS_BIN_DIR=${CMAKE_BINARY_DIR}/src/app")
 endfunction()
 
 # Links a library made by cantoss_library to the libraries it builds on, whether or not
-# its folder has sources yet.
+# its folder has sources yet. Only what is named here (and what that names) is visible to
+# the library's includes and may satisfy its symbols.
 function(cantoss_depends name)
   get_target_property(kind ${name} TYPE)
   if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    cantoss_link(${name} INTERFACE ${ARGN})
   else()
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    cantoss_link(${name} PUBLIC ${ARGN})
   endif()
+endfunction()
+
+# Writes what tools/check_layers reads: each library's folder and the libraries it may use
+# (its declared dependencies, followed through gatherers such as cantoss_platform).
+function(cantoss_write_layers file)
+  get_property(libs GLOBAL PROPERTY CANTOSS_LIBRARIES)
+  set(json "{\n  \"source_dir\": \"${CMAKE_SOURCE_DIR}\",\n  \"libraries\": {")
+  set(sep "")
+  foreach(lib ${libs})
+    get_target_property(folder ${lib} CANTOSS_FOLDER)
+    _cantoss_declared_closure(deps ${lib})
+    set(dep_json "")
+    set(dsep "")
+    foreach(d ${deps})
+      string(APPEND dep_json "${dsep}\"${d}\"")
+      set(dsep ", ")
+    endforeach()
+    string(APPEND json "${sep}\n    \"${lib}\": {\"folder\": \"${folder}\", \"uses\": [${dep_json}]}")
+    set(sep ",")
+  endforeach()
+  string(APPEND json "\n  }\n}\n")
+  file(GENERATE OUTPUT "${file}" CONTENT "${json}")
+endfunction()
+
+# Our libraries reachable from a target's declared links.
+function(_cantoss_declared_closure out target)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    set(links "")
+    get_target_property(kind ${t} TYPE)
+    if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(l ${t} LINK_LIBRARIES)
+      if(l)
+        list(APPEND links ${l})
+      endif()
+    endif()
+    get_target_property(l ${t} INTERFACE_LINK_LIBRARIES)
+    if(l)
+      list(APPEND links ${l})
+    endif()
+    string(REGEX MATCHALL "cantoss_[A-Za-z0-9_]+" names "${links}")
+    foreach(n ${names})
+      if(TARGET ${n} AND NOT n IN_LIST seen AND NOT n STREQUAL target)
+        list(APPEND seen ${n})
+        list(APPEND todo ${n})
+      endif()
+    endforeach()
+  endwhile()
+  get_property(libs GLOBAL PROPERTY CANTOSS_LIBRARIES)
+  set(result "")
+  foreach(n ${seen})
+    if(n IN_LIST libs)
+      list(APPEND result ${n})
+    endif()
+  endforeach()
+  list(SORT result)
+  set(${out} "${result}" PARENT_SCOPE)
 endfunction()

@@ -10,7 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/render/detail/DisplayModule.h"
+#include "platform/render/DisplayModule.h"
 
 namespace cantoss::audio {
 

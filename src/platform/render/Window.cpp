@@ -4,7 +4,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/render/Screen.h"
-#include "platform/render/detail/DisplayModule.h"
+#include "platform/render/DisplayModule.h"
 #include "platform/render/detail/FrameData.h"
 
 namespace cantoss::render {

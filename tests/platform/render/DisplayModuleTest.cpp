@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/detail/DisplayModule.h"
+#include "platform/render/DisplayModule.h"
 #include "support/EngineFixture.h"
 
 namespace cantoss::render::detail {

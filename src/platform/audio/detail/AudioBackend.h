@@ -24,7 +24,7 @@ class AudioBackend {
 };
 
 // The SDL mixer on the default device; nullptr (reason in error) when no device opens.
-// Built into the display module (render/detail/DisplayModule.h), not the audio library.
+// Built into the display module (render/DisplayModule.h), not the audio library.
 std::unique_ptr<AudioBackend> CreateSdlAudio(std::string& error);
 std::unique_ptr<AudioBackend> CreateNullAudio();
 

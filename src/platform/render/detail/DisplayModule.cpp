@@ -1,4 +1,4 @@
-#include "platform/render/detail/DisplayModule.h"
+#include "platform/render/DisplayModule.h"
 
 #include <dlfcn.h>
 

@@ -4,12 +4,11 @@
 
 #include <map>
 
-#include "platform/audio/detail/AudioBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/render/PointerEvents.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
-#include "platform/render/detail/DisplayModule.h"
+#include "platform/render/DisplayModule.h"
 #include "platform/render/detail/FrameData.h"
 
 namespace cantoss::render::detail {
@@ -192,15 +191,8 @@ bool SdlWindow::PumpEvents() {
 
 }  // namespace
 
-const DisplayModule* ThisDisplayModule() {
-  static const DisplayModule module = {kDisplayModuleVersion, sizeof(Window), sizeof(WindowOptions),
-                                       &SdlWindow::Open, &audio::detail::CreateSdlAudio};
-  return &module;
+std::unique_ptr<Window> OpenSdlWindow(const WindowOptions& options, std::string& error) {
+  return SdlWindow::Open(options, error);
 }
 
 }  // namespace cantoss::render::detail
-
-extern "C" __attribute__((visibility("default"))) const cantoss::render::detail::DisplayModule*
-cantoss_display_module() {
-  return cantoss::render::detail::ThisDisplayModule();
-}

@@ -51,7 +51,10 @@ const DisplayModule* LoadDisplayModule(std::string& error);
 // reason in error, otherwise.
 const DisplayModule* OpenDisplayModule(const std::string& path, std::string& error);
 
-// The module's own table (defined in the module).
+// The module's own table, and the SDL window it opens (both defined in the module: the
+// table beside the sound device, src/platform/audio/detail/DisplayModuleEntry.cpp, since
+// the sound is the module's part that knows both halves).
 const DisplayModule* ThisDisplayModule();
+std::unique_ptr<Window> OpenSdlWindow(const WindowOptions& options, std::string& error);
 
 }  // namespace cantoss::render::detail
