@@ -40,7 +40,7 @@ class CurrencyBench {
     Application::SetPersistentDataPath(_folder.string());
     Application::SetAssetsPath(CANTOSS_SOURCE_DIR "/assets");
     Application::SetHeadless(true);
-    _error = Settings::OpenInDataFolder();
+    _error = settings::Settings::OpenInDataFolder();
     if (!_error.empty()) return;
     _engine = std::make_unique<Engine>();
     const std::string label = withLabel ? R"(, {"id": "label", "name": "Label", "components": [
@@ -56,7 +56,7 @@ class CurrencyBench {
   }
   ~CurrencyBench() {
     _engine.reset();
-    Settings::Close();
+    settings::Settings::Close();
     std::error_code ec;
     if (!_folder.empty()) fs::remove_all(_folder, ec);
   }
@@ -76,7 +76,7 @@ void SettingsWrite(benchmark::State& state) {
   CurrencyBench bench(false);
   if (!bench.error().empty()) return state.SkipWithError(bench.error().c_str());
   int32_t money = 0;
-  for (auto _ : state) Settings::SetInt("Money", ++money);
+  for (auto _ : state) settings::Settings::SetInt("Money", ++money);
 }
 BENCHMARK(SettingsWrite)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -94,7 +94,7 @@ void AddWithOneLabel(benchmark::State& state) {
   // The label must have followed every credit, or the figure measured nothing.
   const std::string expected = "$" + std::to_string(bench.controller().CurrentMoney());
   if (bench.controller().CurrentMoney() < 10000 &&
-      bench.engine().Find("Label")->GetComponent<TextLabel>()->text != expected) {
+      bench.engine().Find("Label")->GetComponent<ui::TextLabel>()->text != expected) {
     state.SkipWithError("the label did not follow the balance");
   }
 }
@@ -103,7 +103,7 @@ BENCHMARK(AddWithOneLabel)->Repetitions(5)->ReportAggregatesOnly(true);
 void ChangeEventOneLabel(benchmark::State& state) {
   CurrencyBench bench(true);
   if (!bench.error().empty()) return state.SkipWithError(bench.error().c_str());
-  Settings::SetInt("Money", 1234567);  // the K form: the formatter's longer path
+  settings::Settings::SetInt("Money", 1234567);  // the K form: the formatter's longer path
   for (auto _ : state) bench.controller().TriggerCurrencyChangedEvent();
 }
 BENCHMARK(ChangeEventOneLabel)->Repetitions(5)->ReportAggregatesOnly(true);

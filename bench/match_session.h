@@ -96,7 +96,7 @@ inline void PrepareHeadlessProcess() {
   }
   cantoss::Application::SetPersistentDataPath(folder);
   cantoss::SetLogFile(std::string(folder) + "/cantoss.log");
-  if (std::string e = cantoss::Settings::OpenInDataFolder(); !e.empty()) std::fprintf(stderr, "%s\n", e.c_str());
+  if (std::string e = cantoss::settings::Settings::OpenInDataFolder(); !e.empty()) std::fprintf(stderr, "%s\n", e.c_str());
 }
 
 // Plays `matches` autoplay matches from `seed` on a fresh engine; before every frame the

@@ -42,8 +42,8 @@ void ParticleSubmit768(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 8; ++i) Burst("World", nullptr, Vector3(float(i), 1, 0)).startSize = 0.12f;
   GameObject& canvasObject = GameObject::Create("Canvas");
-  RectTransform::Require(canvasObject);
-  canvasObject.AddComponent<Canvas>();
+  ui::RectTransform::Require(canvasObject);
+  canvasObject.AddComponent<ui::Canvas>();
   for (int i = 0; i < 4; ++i) Burst("Ui", &canvasObject.transform(), Vector3(200.0f + 100.0f * float(i), 800, 0));
   auto& drawer = particles::ParticleRenderSystem::Get();
   auto& quads = render::WorldQuads::Get();

@@ -27,9 +27,9 @@ void BuildFrame500Renderers(benchmark::State& state) {
     GameObject& go = render::CreatePrimitive(i % 2 ? render::PrimitiveType::Cube : render::PrimitiveType::Sphere);
     go.transform().SetPosition(Vector3(float(i % 20), 0, float(i / 20)));
     if (i % 5 == 0) {
-      MaterialPropertyBlock block;
+      render::MaterialPropertyBlock block;
       block.SetColor("_Color", Color::red());
-      go.GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+      go.GetComponent<render::MeshRenderer>()->SetPropertyBlock(block);
     }
   }
   render::detail::FrameData frame;

@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using cantoss::Settings;
+using cantoss::settings::Settings;
 
 // A store open on a fresh file for the life of one benchmark run.
 class FreshStore {

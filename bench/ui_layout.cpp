@@ -37,60 +37,60 @@ namespace {
 
 struct Screen200 {
   std::unique_ptr<Engine> engine;
-  std::vector<TextLabel*> labels;
+  std::vector<ui::TextLabel*> labels;
   int elements = 0;
 
   Screen200() {
     Application::SetAssetsPath(CANTOSS_SOURCE_DIR "/assets");
-    Screen::SetSize(1080, 1920);
+    render::Screen::SetSize(1080, 1920);
     engine = std::make_unique<Engine>();
     GameObject& root = GameObject::Create("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
+    root.AddComponent<ui::RectTransform>();
+    root.AddComponent<ui::Canvas>();
     ++elements;
-    Sprite* coin = SpriteAtlas::Default()->GetSprite("coin");
-    Sprite* panelSprite = SpriteAtlas::Default()->GetSprite("rounded_panel");
+    ui::Sprite* coin = ui::SpriteAtlas::Default()->GetSprite("coin");
+    ui::Sprite* panelSprite = ui::SpriteAtlas::Default()->GetSprite("rounded_panel");
     auto add = [&](Transform& parent, const std::string& name) -> GameObject& {
       GameObject& go = GameObject::Create(name, &parent);
-      go.AddComponent<RectTransform>();
+      go.AddComponent<ui::RectTransform>();
       ++elements;
       return go;
     };
     GameObject& backdrop = add(root.transform(), "backdrop");
-    backdrop.GetComponent<RectTransform>()->SetAnchors(Vector2::zero(), Vector2::one());
-    backdrop.GetComponent<RectTransform>()->SetSizeDelta(Vector2::zero());
-    backdrop.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.2f, 1);
+    backdrop.GetComponent<ui::RectTransform>()->SetAnchors(Vector2::zero(), Vector2::one());
+    backdrop.GetComponent<ui::RectTransform>()->SetSizeDelta(Vector2::zero());
+    backdrop.AddComponent<ui::Image>().color = Color(0.1f, 0.1f, 0.2f, 1);
     for (int p = 0; p < 6; ++p) {
       GameObject& panel = add(root.transform(), "panel" + std::to_string(p));
-      auto* rt = panel.GetComponent<RectTransform>();
+      auto* rt = panel.GetComponent<ui::RectTransform>();
       rt->SetAnchors(Vector2(0.05f + 0.5f * static_cast<float>(p % 2), 0.02f + 0.32f * static_cast<float>(p / 2)),
                      Vector2(0.45f + 0.5f * static_cast<float>(p % 2), 0.32f + 0.32f * static_cast<float>(p / 2)));
       rt->SetSizeDelta(Vector2::zero());
-      auto& image = panel.AddComponent<Image>();
-      image.sprite = Ref<Sprite>(panelSprite);
-      image.type = ImageType::Sliced;
-      auto& column = panel.AddComponent<VerticalLayoutGroup>();
+      auto& image = panel.AddComponent<ui::Image>();
+      image.sprite = Ref<ui::Sprite>(panelSprite);
+      image.type = ui::ImageType::Sliced;
+      auto& column = panel.AddComponent<ui::VerticalLayoutGroup>();
       column.padding = {12, 12, 12, 12};
       column.spacing = 6;
       for (int r = 0; r < 8; ++r) {
         GameObject& row = add(panel.transform(), "row");
-        auto& h = row.AddComponent<HorizontalLayoutGroup>();
+        auto& h = row.AddComponent<ui::HorizontalLayoutGroup>();
         h.spacing = 8;
         h.childForceExpandWidth = false;
         GameObject& icon = add(row.transform(), "icon");
-        icon.AddComponent<Image>().sprite = Ref<Sprite>(coin);
-        icon.AddComponent<LayoutElement>().preferredWidth = 48;
+        icon.AddComponent<ui::Image>().sprite = Ref<ui::Sprite>(coin);
+        icon.AddComponent<ui::LayoutElement>().preferredWidth = 48;
         GameObject& text = add(row.transform(), "label");
-        auto& label = text.AddComponent<TextLabel>();
+        auto& label = text.AddComponent<ui::TextLabel>();
         label.text = "Upgrade " + std::to_string(r);
         label.fontSize = 28;
-        label.alignment = TextAlignmentOptions::MidlineLeft;
+        label.alignment = ui::TextAlignmentOptions::MidlineLeft;
         labels.push_back(&label);
-        text.AddComponent<LayoutElement>().flexibleWidth = 1;
+        text.AddComponent<ui::LayoutElement>().flexibleWidth = 1;
         GameObject& button = add(row.transform(), "buy");
-        button.AddComponent<Image>().color = Color(0.3f, 0.8f, 0.3f, 1);
-        button.AddComponent<Button>();
-        button.AddComponent<LayoutElement>().preferredWidth = 120;
+        button.AddComponent<ui::Image>().color = Color(0.3f, 0.8f, 0.3f, 1);
+        button.AddComponent<ui::Button>();
+        button.AddComponent<ui::LayoutElement>().preferredWidth = 120;
       }
     }
     engine->Step();
@@ -127,7 +127,7 @@ void LayOutAndHitTestNewText(benchmark::State& state) {
   ui::UiSystem& ui = ui::UiSystem::Get();
   int i = 0;
   for (auto _ : state) {
-    for (TextLabel* l : s.labels) l->text = "$" + std::to_string(1000 + i);
+    for (ui::TextLabel* l : s.labels) l->text = "$" + std::to_string(1000 + i);
     benchmark::DoNotOptimize(ui.Raycast(Vector2(540, 960)));
     ++i;
   }
@@ -161,7 +161,7 @@ void LayOutAndDrawNewText(benchmark::State& state) {
   render::Canvas2D canvas;
   int i = 0;
   for (auto _ : state) {
-    for (TextLabel* l : s.labels) l->text = "$" + std::to_string(1000 + i);
+    for (ui::TextLabel* l : s.labels) l->text = "$" + std::to_string(1000 + i);
     ui.Draw(canvas);
     canvas.EndFrame();
     ++i;

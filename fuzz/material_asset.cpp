@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   std::string error;
-  cantoss::Material* m = cantoss::Resources::Load<cantoss::Material>("m.json", &error);
+  cantoss::render::Material* m = cantoss::Resources::Load<cantoss::render::Material>("m.json", &error);
   if ((m == nullptr) == error.empty()) {
     // A file that is some other asset type reads as no material without an error of its own.
     if (m != nullptr || cantoss::Resources::LoadAsset("m.json") == nullptr) std::abort();

@@ -35,7 +35,7 @@ std::string ReadFile(const fs::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using cantoss::Settings;
+  using cantoss::settings::Settings;
   // Every damaged input logs an error; stderr would only slow the run down.
   cantoss::SetLogThreshold(static_cast<cantoss::LogLevel>(static_cast<int>(cantoss::LogLevel::Error) + 1));
   std::error_code ec;

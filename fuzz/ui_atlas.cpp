@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   std::string error;
-  cantoss::SpriteAtlas* atlas = cantoss::Resources::Load<cantoss::SpriteAtlas>("a.json", &error);
+  cantoss::ui::SpriteAtlas* atlas = cantoss::Resources::Load<cantoss::ui::SpriteAtlas>("a.json", &error);
   if (atlas != nullptr) {
     for (const auto& sprite : atlas->all()) {
       const cantoss::Rect& r = sprite->textureRect();

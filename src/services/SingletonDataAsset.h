@@ -1,5 +1,6 @@
 #pragma once
-// Data assets of which the game ships one per type derive from SingletonDataAsset:
+// Data assets of which the game ships one per type derive from SingletonDataAsset, as the
+// events database (not written yet) will:
 //   class EventsDatabase : public SingletonDataAsset<EventsDatabase> { ... };
 // Instance() loads every asset of that registered type under the assets folder (all
 // sub-folders, in path order) on first use and caches the first; nullptr when there is none.

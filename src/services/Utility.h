@@ -3,7 +3,8 @@
 // component, data asset and struct), for data that names a class as text.
 //
 // The "singleton members" a caller may read by name (Part of the weekly salary's sum reads
-// "WeekSalary" through "Instance") are registered beside their class:
+// "WeekSalary" through "Instance") are registered beside their class; the weekly salary's
+// SalaryManager, not written yet, will register:
 //   Utility::RegisterSingletonProperty("cantoss.SalaryManager", "Instance", "WeekSalary",
 //                                      [] { return std::any(SalaryManager::Instance()->WeekSalary()); });
 #include <any>

@@ -49,12 +49,12 @@ void EngineTest::TearDown() {
 
 void StoredSettingsTest::SetUp() {
   EngineTest::SetUp();
-  ASSERT_EQ(Settings::OpenInDataFolder(), "");
+  ASSERT_EQ(settings::Settings::OpenInDataFolder(), "");
 }
 
 void StoredSettingsTest::TearDown() {
   EngineTest::TearDown();
-  Settings::Close();
+  settings::Settings::Close();
 }
 
 void EngineTest::LoadScene(const std::string& json) {

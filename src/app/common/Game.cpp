@@ -57,13 +57,13 @@ int PrepareDataFolder(const Options& o, DataFolder& data) {
 void OpenStoredSettings(const DataFolder& data) {
   if (data.heldElsewhere()) {
     const std::string reason = "another copy of the game (" + data.heldBy() + ") is using this data folder";
-    Settings::OpenReadOnly(Application::persistentDataPath() + "/settings.db", reason);
+    settings::Settings::OpenReadOnly(Application::persistentDataPath() + "/settings.db", reason);
     PlayerData::RefuseSaves(reason);
     return;
   }
   // On failure the game still runs on settings kept in memory, saved once the file allows;
   // the reason is in the log and on the banner.
-  Settings::OpenInDataFolder();
+  settings::Settings::OpenInDataFolder();
 }
 
 // The banner that says when progress is not being saved, over every scene.
@@ -213,7 +213,7 @@ int RunGame(const Options& o) {
   // Whichever way the run ends, what the settings keep in memory gets its last try, after
   // the engine (declared below, so gone first) has made its last changes.
   struct CloseSettings {
-    ~CloseSettings() { Settings::Close(); }
+    ~CloseSettings() { settings::Settings::Close(); }
   } closeSettings;
 
   // The window comes before the engine: cameras and the UI read the screen size when they

@@ -190,7 +190,7 @@ class Monkey {
   std::string Where() const;
 
   Vector2 RandomScreenPoint() {
-    return {_rng.Range(0, static_cast<float>(Screen::width())), _rng.Range(0, static_cast<float>(Screen::height()))};
+    return {_rng.Range(0, static_cast<float>(render::Screen::width())), _rng.Range(0, static_cast<float>(render::Screen::height()))};
   }
   static Vector2 ScreenOf(Vector3 world) { return camera::CameraRig::Main().WorldToScreenPoint(world).xy(); }
   bool TapButton();
@@ -287,14 +287,14 @@ void Monkey::ConnectScene() {
 }
 
 bool Monkey::TapButton() {
-  std::vector<Selectable*> buttons;
-  for (Selectable* s : FindObjectsOfType<Selectable>()) {
-    if (s->isActiveAndEnabled() && RectTransform::Of(s->gameObject()) != nullptr) buttons.push_back(s);
+  std::vector<ui::Selectable*> buttons;
+  for (ui::Selectable* s : FindObjectsOfType<ui::Selectable>()) {
+    if (s->isActiveAndEnabled() && ui::RectTransform::Of(s->gameObject()) != nullptr) buttons.push_back(s);
   }
-  Selectable* pick = _rng.Pick(buttons);
+  ui::Selectable* pick = _rng.Pick(buttons);
   if (pick == nullptr) return false;
   Vector3 corners[4];
-  RectTransform::Of(pick->gameObject())->GetWorldCorners(corners);
+  ui::RectTransform::Of(pick->gameObject())->GetWorldCorners(corners);
   const Vector2 at{_rng.Range(corners[0].x, corners[2].x), _rng.Range(corners[0].y, corners[2].y)};
   // A press, or now and then one held long, slid off, or let go elsewhere.
   _mouse.Press(at);
@@ -360,7 +360,7 @@ bool Monkey::PullCan() {
   const Vector2 press = ScreenOf(can->transform().position()) + Vector2{_rng.Range(-12, 12), _rng.Range(-12, 12)};
   // Mostly back toward the player, as a throw asks, but any way at all now and then.
   const float angle = _rng.Chance(0.8f) ? _rng.Range(-2.4f, -0.7f) : _rng.Range(0.0f, 6.2832f);
-  const float length = _rng.Range(0.0f, 0.45f) * static_cast<float>(Screen::height());
+  const float length = _rng.Range(0.0f, 0.45f) * static_cast<float>(render::Screen::height());
   const Vector2 end = press + Vector2{std::cos(angle), std::sin(angle)} * length;
   _mouse.Press(press).MoveTo(end, _rng.Int(1, 30)).Hold(_rng.Int(0, 20));
   // Sometimes the pull goes back to the can before the release: no throw, or a weak one.

@@ -58,8 +58,8 @@ std::string SaveNotice::Compose() {
     return "PROGRESS IS NOT SAVED in this window: another copy of the game is running on the same data folder "
            "and keeps the progress. Close this one.";
   }
-  if (!Settings::IsOpen()) {
-    const std::string reason = Settings::UnsavedReason();
+  if (!settings::Settings::IsOpen()) {
+    const std::string reason = settings::Settings::UnsavedReason();
     if (!reason.empty()) {
       return "PROGRESS IS NOT BEING SAVED: " + Gist(reason) +
              ". What you win is kept and saved as soon as it can be.";
@@ -68,15 +68,15 @@ std::string SaveNotice::Compose() {
   _warning = false;
   // The report's time is up first: after that a frame asks the settings for nothing more.
   if (std::chrono::steady_clock::now() - _started >= std::chrono::duration<double>(kReportSeconds)) return {};
-  return Settings::OpenReport();
+  return settings::Settings::OpenReport();
 }
 
 void SaveNotice::OnFrameEnd() {
-  if (_heldBy.empty() && !Settings::IsOpen()) {
+  if (_heldBy.empty() && !settings::Settings::IsOpen()) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= _nextRetry) {
       _nextRetry = now + kRetryInterval;
-      Settings::RetryWrites();
+      settings::Settings::RetryWrites();
     }
   }
   std::string text = Compose();
@@ -100,8 +100,8 @@ void SaveNotice::OnRender() {
       return;
     }
   }
-  const float width = static_cast<float>(Screen::width());
-  const float height = static_cast<float>(Screen::height());
+  const float width = static_cast<float>(render::Screen::width());
+  const float height = static_cast<float>(render::Screen::height());
   // Laid out again only when the text or the screen changes, not every frame it shows.
   if (_text != _laidOut.text || width != _laidOut.width || height != _laidOut.height) {
     // Readable on a phone held upright, yet small: a fiftieth of the screen's height per line.

@@ -14,8 +14,8 @@ std::string CurrencyChangeController::MoneyString(int32_t money) {
 
 void CurrencyChangeController::OnValidate() {
   if (_moneyText) return;
-  if (auto* label = gameObject().GetComponent<TextLabel>()) {
-    _moneyText = Ref<TextLabel>(label);
+  if (auto* label = gameObject().GetComponent<ui::TextLabel>()) {
+    _moneyText = Ref<ui::TextLabel>(label);
   } else {
     Debug::LogError("Error: Missing Thing");
   }
@@ -71,11 +71,11 @@ void CurrencyChangeController::AddListener() {
 void CurrencyChangeController::SetMoneyString() {
   const CurrencyController* controller = CurrencyController::Instance();
   if (controller == nullptr) return;
-  if (TextLabel* label = _moneyText.get()) label->SetText(MoneyString(controller->CurrentMoney()));
+  if (ui::TextLabel* label = _moneyText.get()) label->SetText(MoneyString(controller->CurrentMoney()));
 }
 
 void CurrencyChangeController::OnCurrencyChanged(int32_t currentMoney) {
-  if (TextLabel* label = _moneyText.get()) label->SetText(MoneyString(currentMoney));
+  if (ui::TextLabel* label = _moneyText.get()) label->SetText(MoneyString(currentMoney));
   if (!onCurrencyDelta.empty()) onCurrencyDelta.Invoke();
 }
 

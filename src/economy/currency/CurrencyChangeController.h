@@ -21,7 +21,7 @@ class CurrencyChangeController : public Component {
   // Seconds between two subscription attempts.
   static constexpr float kRetrySeconds = 0.5f;
 
-  Ref<TextLabel> _moneyText;
+  Ref<ui::TextLabel> _moneyText;
   bool shouldListenerRetryAddingLater = true;
   int32_t maxTryCount = 4;
   // Fired after each balance change this label displayed.

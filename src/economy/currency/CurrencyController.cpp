@@ -28,13 +28,13 @@ int64_t ToInt64(float v) {
 
 }  // namespace
 
-int32_t CurrencyController::CurrentMoney() const { return Settings::GetInt(kMoneyKey, defaultCoins); }
+int32_t CurrencyController::CurrentMoney() const { return settings::Settings::GetInt(kMoneyKey, defaultCoins); }
 
-void CurrencyController::SetCurrentMoney(int32_t value) { Settings::SetInt(kMoneyKey, std::max(value, 0)); }
+void CurrencyController::SetCurrentMoney(int32_t value) { settings::Settings::SetInt(kMoneyKey, std::max(value, 0)); }
 
-int32_t CurrencyController::TotalRevenue() const { return Settings::GetInt(kTotalRevenueKey, 0); }
+int32_t CurrencyController::TotalRevenue() const { return settings::Settings::GetInt(kTotalRevenueKey, 0); }
 
-void CurrencyController::SetTotalRevenue(int32_t value) { Settings::SetInt(kTotalRevenueKey, std::max(value, 0)); }
+void CurrencyController::SetTotalRevenue(int32_t value) { settings::Settings::SetInt(kTotalRevenueKey, std::max(value, 0)); }
 
 void CurrencyController::Add(int32_t cash, bool /*multiplier*/) {
   // The amount goes through a float as it always has: beyond 2^24 it is rounded to one.

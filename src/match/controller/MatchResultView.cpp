@@ -47,7 +47,7 @@ void MatchResultView::ShowResult() {
   const bool won = match != nullptr && match->playerWealth() > match->enemyWealth();
   const MatchPayout* pay = payout ? payout.get() : FindObjectOfType<MatchPayout>();
   _amount = won && pay != nullptr ? pay->PlayerWinnings() : 0;
-  if (TextLabel* text = amountText.get()) {
+  if (ui::TextLabel* text = amountText.get()) {
     text->SetText("+" + CurrencyChangeController::MoneyString(_amount));
     if (_amount <= 0) text->color = noWinningsColor;
   }
@@ -60,7 +60,7 @@ void MatchResultView::ShowResult() {
     _balanceHeld = true;
   }
   _balanceSettled = false;
-  if (RectTransform* target = coinsTarget.get(); target != nullptr) {
+  if (ui::RectTransform* target = coinsTarget.get(); target != nullptr) {
     _targetPunch = tween::PunchScale(target->transform(), Vector3(0.2f, 0.2f, 0.2f), 0.18f, 1, 1).SetAutoKill(false);
     _targetPunch.Pause();
   }
@@ -73,15 +73,15 @@ void MatchResultView::ShowResult() {
 }
 
 GameObject* MatchResultView::MakeCoin(int index) {
-  Image* model = coinModel.get();
+  ui::Image* model = coinModel.get();
   if (model == nullptr) return nullptr;
   GameObject& coin = GameObject::Create("Coin " + std::to_string(index + 1), model->transform().parent());
-  RectTransform& rect = RectTransform::Require(coin);
-  const RectTransform& shape = model->rectTransform();
+  ui::RectTransform& rect = ui::RectTransform::Require(coin);
+  const ui::RectTransform& shape = model->rectTransform();
   rect.SetAnchors(shape.anchorMin(), shape.anchorMax());
   rect.SetPivot(shape.pivot());
   rect.SetSizeDelta(shape.sizeDelta());
-  Image& image = coin.AddComponent<Image>();
+  ui::Image& image = coin.AddComponent<ui::Image>();
   image.sprite = model->sprite;
   image.color = model->color;
   image.preserveAspect = model->preserveAspect;
@@ -102,8 +102,8 @@ void MatchResultView::LaunchCoin(GameObject& coin, int index, int count, float d
                          MatchResultView* view = self.get();
                          GameObject* go = ref.get();
                          if (view == nullptr || go == nullptr) return;
-                         const TextLabel* from = view->amountText.get();
-                         const RectTransform* to = view->coinsTarget.get();
+                         const ui::TextLabel* from = view->amountText.get();
+                         const ui::RectTransform* to = view->coinsTarget.get();
                          if (from == nullptr || to == nullptr) return;
                          if (!go->activeSelf()) go->SetActive(true);
                          const Vector3 end = to->transform().position();
@@ -138,7 +138,7 @@ void MatchResultView::OnCoinLanded(int count) {
 void MatchResultView::CountBalanceTo(int64_t value, bool last) {
   _balanceTween.Kill();
   const CurrencyChangeController* display = balanceDisplay.get();
-  TextLabel* label = display != nullptr ? display->_moneyText.get() : nullptr;
+  ui::TextLabel* label = display != nullptr ? display->_moneyText.get() : nullptr;
   if (label == nullptr) {
     _balanceShown = value;
     if (last) ReleaseBalance();
@@ -147,9 +147,9 @@ void MatchResultView::CountBalanceTo(int64_t value, bool last) {
   const Ref<MatchResultView> self(this);
   _balanceTween = tween::FromTo<int32_t>(static_cast<int32_t>(_balanceShown), static_cast<int32_t>(value),
                                          balanceCountSeconds,
-                                         [self, l = Ref<TextLabel>(label)](int32_t v) {
+                                         [self, l = Ref<ui::TextLabel>(label)](int32_t v) {
                                            if (MatchResultView* view = self.get()) view->_balanceShown = v;
-                                           if (TextLabel* text = l.get()) {
+                                           if (ui::TextLabel* text = l.get()) {
                                              text->SetText(CurrencyChangeController::MoneyString(v));
                                            }
                                          })
@@ -170,12 +170,12 @@ void MatchResultView::ReleaseBalance() {
 }
 
 void MatchResultView::LateUpdate() {
-  RectTransform* label = unlockedLabel.get();
+  ui::RectTransform* label = unlockedLabel.get();
   const Transform* anchor = unlockedAnchor.get();
-  const Camera* camera = Camera::main();
+  const render::Camera* camera = render::Camera::main();
   if (label == nullptr || anchor == nullptr || camera == nullptr || !label->gameObject().activeInHierarchy()) return;
-  Vector2 at = RectTransformUtility::WorldToScreenPoint(camera, anchor->position() + unlockedLabelOffset);
-  if (const RectTransform* screen = RectTransform::Of(gameObject())) {
+  Vector2 at = ui::RectTransformUtility::WorldToScreenPoint(camera, anchor->position() + unlockedLabelOffset);
+  if (const ui::RectTransform* screen = ui::RectTransform::Of(gameObject())) {
     Vector3 bounds[4], box[4];
     screen->GetWorldCorners(bounds);
     label->GetWorldCorners(box);

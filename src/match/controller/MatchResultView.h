@@ -30,29 +30,35 @@
 namespace cantoss {
 
 class CurrencyChangeController;
-class Image;
 class MatchPayout;
+}  // namespace cantoss
+
+namespace cantoss::ui {
+class Image;
 class RectTransform;
 class TextLabel;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class MatchResultView : public Component {
  public:
   // Gets "+$" and the amount won (FormatNumberOver10K, as the balance): the payout's on a
   // win, 0 otherwise, then in noWinningsColor.
-  Ref<TextLabel> amountText;
+  Ref<ui::TextLabel> amountText;
   Color noWinningsColor{0.78f, 0.8f, 0.86f, 1.0f};
   // What a win pays; empty: the scene's one.
   Ref<MatchPayout> payout;
   // The balance label that the coins fly into and that counts up.
   Ref<CurrencyChangeController> balanceDisplay;
   // Where the coins land (the balance's cash icon); it punches at each landing.
-  Ref<RectTransform> coinsTarget;
+  Ref<ui::RectTransform> coinsTarget;
   // An inactive coin image; each flying coin is a copy of it.
-  Ref<Image> coinModel;
+  Ref<ui::Image> coinModel;
   // Shown by the win list on a level that unlocks a prize; it stands over unlockedAnchor
   // (world) raised by unlockedLabelOffset (metres) wherever the camera looks from, moved
   // inside the screen (this object's rect) where it would stick out.
-  Ref<RectTransform> unlockedLabel;
+  Ref<ui::RectTransform> unlockedLabel;
   Ref<Transform> unlockedAnchor;
   Vector3 unlockedLabelOffset{0.0f, 0.5f, 0.0f};
 

@@ -13,7 +13,7 @@ std::string PlacementCounter::Text(int32_t placed, int32_t slots) const {
 
 void PlacementCounter::OnEnable() {
   // Looked up once: Refresh runs every frame of setup.
-  if (!label) label = Ref<TextMesh>(GetComponent<TextMesh>());
+  if (!label) label = Ref<render::TextMesh>(GetComponent<render::TextMesh>());
   _placed = _slots = -1;
   Refresh();
 }
@@ -22,7 +22,7 @@ void PlacementCounter::Update() { Refresh(); }
 
 void PlacementCounter::Refresh() {
   const CanThrowGameManager* match = CanThrowGameManager::Instance();
-  TextMesh* text = label.get();
+  render::TextMesh* text = label.get();
   if (match == nullptr || text == nullptr) return;
   const int32_t placed = match->rewardsPopulatedCount();
   const int32_t slots = match->levelData().PrizeSlotCount;

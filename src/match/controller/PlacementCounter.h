@@ -11,14 +11,17 @@
 
 #include "platform/engine/Component.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 class TextMesh;
+}  // namespace cantoss::render
+
+namespace cantoss {
 
 class PlacementCounter : public Component {
  public:
   // The label written; empty: the TextMesh on this object.
-  Ref<TextMesh> label;
+  Ref<render::TextMesh> label;
   std::string format = "placed {0} / {1}";
 
   // The text for the given counts.

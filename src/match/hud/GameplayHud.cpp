@@ -11,18 +11,18 @@ namespace cantoss {
 
 void GameplayHud::RestartState() {
   UpdateMoneyText(0);
-  for (const Ref<Image>& image : thrownCanImages) {
-    if (Image* i = image.get()) i->gameObject().SetActive(false);
+  for (const Ref<ui::Image>& image : thrownCanImages) {
+    if (ui::Image* i = image.get()) i->gameObject().SetActive(false);
   }
 }
 
 void GameplayHud::UpdateMoneyText(int32_t number) {
-  if (TextLabel* label = moneyText.get()) label->SetText(std::to_string(number));
+  if (ui::TextLabel* label = moneyText.get()) label->SetText(std::to_string(number));
 }
 
 void GameplayHud::EnableCanThrowImage(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= thrownCanImages.size()) return;
-  if (Image* image = thrownCanImages[static_cast<size_t>(index)].get()) image->gameObject().SetActive(true);
+  if (ui::Image* image = thrownCanImages[static_cast<size_t>(index)].get()) image->gameObject().SetActive(true);
 }
 
 CANTOSS_TYPE(GameplayHud) {

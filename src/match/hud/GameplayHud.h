@@ -8,20 +8,23 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class CanvasGroup;
 class Image;
 class TextLabel;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class GameplayHud : public Component {
  public:
   // The HUD's group; its opacity is what the window's fades change.
-  Ref<::cantoss::CanvasGroup> CanvasGroup;
-  Ref<TextLabel> moneyText;
+  Ref<::cantoss::ui::CanvasGroup> CanvasGroup;
+  Ref<ui::TextLabel> moneyText;
   // One per throw, in throw order; a lit can is one whose scene object is shown. There
   // should be at least the match's maxThrowCount of them.
-  std::vector<Ref<Image>> thrownCanImages;
+  std::vector<Ref<ui::Image>> thrownCanImages;
 
   // Money 0 and every can image hidden.
   void RestartState();

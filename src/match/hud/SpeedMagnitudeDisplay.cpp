@@ -26,7 +26,7 @@ void SpeedMagnitudeDisplay::Update() {
   // A can destroyed while watched, or one without a body, leaves the text as it was.
   const Throwable* can = _throwable.get();
   const physics3d::Rigidbody* body = can != nullptr ? can->Body() : nullptr;
-  TextLabel* label = speedText.get();
+  ui::TextLabel* label = speedText.get();
   if (body == nullptr || label == nullptr) return;
   label->SetText(FormatDefault(body->velocity().sqrMagnitude()));
 }

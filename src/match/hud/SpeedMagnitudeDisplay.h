@@ -12,12 +12,18 @@
 
 namespace cantoss {
 
-class TextLabel;
 class Throwable;
+}  // namespace cantoss
+
+namespace cantoss::ui {
+class TextLabel;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class SpeedMagnitudeDisplay : public Component {
  public:
-  Ref<TextLabel> speedText;
+  Ref<ui::TextLabel> speedText;
 
   // Watches this can from the next frame on.
   void ProvideThrowable(Throwable* throwable);

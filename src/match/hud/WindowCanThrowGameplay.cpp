@@ -10,23 +10,23 @@ namespace cantoss {
 
 namespace {
 
-CanvasGroup* GroupOf(const Ref<GameplayHud>& hud) {
+ui::CanvasGroup* GroupOf(const Ref<GameplayHud>& hud) {
   GameplayHud* h = hud.get();
   return h != nullptr ? h->CanvasGroup.get() : nullptr;
 }
 
 // A fade of the group's opacity; an inactive handle when there is no group.
-tween::Tween FadeGroup(CanvasGroup* group, float alpha, float seconds) {
+tween::Tween FadeGroup(ui::CanvasGroup* group, float alpha, float seconds) {
   if (group == nullptr) return {};
   return tween::To(
-      *group, [](CanvasGroup& g) { return g.alpha; }, [](CanvasGroup& g, float a) { g.alpha = a; }, alpha, seconds);
+      *group, [](ui::CanvasGroup& g) { return g.alpha; }, [](ui::CanvasGroup& g, float a) { g.alpha = a; }, alpha, seconds);
 }
 
 }  // namespace
 
 void WindowCanThrowGameplay::Awake() {
   tween::Init();
-  if (Button* retry = retryThrowButton.get()) retry->onClick.AddListener(this, &WindowCanThrowGameplay::OnRetryPressed);
+  if (ui::Button* retry = retryThrowButton.get()) retry->onClick.AddListener(this, &WindowCanThrowGameplay::OnRetryPressed);
 }
 
 void WindowCanThrowGameplay::OnRetryPressed() { onRetryThrow.Invoke(); }
@@ -35,13 +35,13 @@ void WindowCanThrowGameplay::Open() {
   WindowBase::Open();
   RestartWindow();
   for (const Ref<GameplayHud>* hud : {&PlayerGameHud, &EnemyGameHud}) {
-    if (CanvasGroup* group = GroupOf(*hud)) group->alpha = 0.0f;
+    if (ui::CanvasGroup* group = GroupOf(*hud)) group->alpha = 0.0f;
   }
   SetRetryButtonShown(false);
 }
 
 void WindowCanThrowGameplay::SetRetryButtonShown(bool shown) {
-  if (Button* retry = retryThrowButton.get()) retry->gameObject().SetActive(shown);
+  if (ui::Button* retry = retryThrowButton.get()) retry->gameObject().SetActive(shown);
 }
 
 void WindowCanThrowGameplay::RestartWindow() {
@@ -61,8 +61,8 @@ void WindowCanThrowGameplay::DisplayBothHud() { CrossFade(PlayerGameHud.get(), E
 void WindowCanThrowGameplay::CrossFade(GameplayHud* shown, GameplayHud* other, float otherAlpha) {
   _activeFadeSequence.Kill();  // where it stands: no completion, opacities as they are
 
-  CanvasGroup* shownGroup = shown != nullptr ? shown->CanvasGroup.get() : nullptr;
-  CanvasGroup* otherGroup = other != nullptr ? other->CanvasGroup.get() : nullptr;
+  ui::CanvasGroup* shownGroup = shown != nullptr ? shown->CanvasGroup.get() : nullptr;
+  ui::CanvasGroup* otherGroup = other != nullptr ? other->CanvasGroup.get() : nullptr;
   tween::Sequence sequence = tween::NewSequence();
   sequence.SetTarget(this);
   if (tween::Tween in = FadeGroup(shownGroup, 1.0f, transparencyTweenDuration)) sequence.Append(in);

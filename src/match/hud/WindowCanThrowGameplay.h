@@ -19,9 +19,15 @@
 
 namespace cantoss {
 
-class Button;
 class GameplayHud;
 class SpeedMagnitudeDisplay;
+}  // namespace cantoss
+
+namespace cantoss::ui {
+class Button;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class WindowCanThrowGameplay : public WindowBase {
  public:
@@ -30,7 +36,7 @@ class WindowCanThrowGameplay : public WindowBase {
   Ref<GameplayHud> EnemyGameHud;
   // Its click raises onRetryThrow. Shown only during the player's turn: hidden when the
   // window opens, then shown and hidden by the controller (SetRetryButtonShown).
-  Ref<Button> retryThrowButton;
+  Ref<ui::Button> retryThrowButton;
   // Seconds of every HUD fade.
   float transparencyTweenDuration = 0.25f;
   // The retry button was clicked: the match controller listens and retries the player's

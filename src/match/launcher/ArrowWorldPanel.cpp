@@ -17,14 +17,14 @@ Vector3 ArrowWorldPanel::GetForceDirection() const { return ArrowDirectionTransf
 void ArrowWorldPanel::Start() { Draw(); }
 
 void ArrowWorldPanel::ChangePullArrowRectY(float newSize) {
-  RectTransform* body = pullArrowTransform.get();
+  ui::RectTransform* body = pullArrowTransform.get();
   if (body == nullptr) return;
   body->SetSizeDelta({body->sizeDelta().x, maxDistance * newSize});
   Draw();
 }
 
 float ArrowWorldPanel::DrawnLength() const {
-  const RectTransform* body = pullArrowTransform.get();
+  const ui::RectTransform* body = pullArrowTransform.get();
   if (body == nullptr) return 0.0f;
   return std::max(0.0f, body->sizeDelta().y);
 }

@@ -18,7 +18,7 @@ namespace cantoss {
 class ArrowWorldPanel : public Component {
  public:
   // The arrow's body; its height is the drawn length.
-  Ref<RectTransform> pullArrowTransform;
+  Ref<ui::RectTransform> pullArrowTransform;
   // Height of the arrow's body at full power, canvas units.
   float maxDistance = 108.6064f;
   // The drawn parts (optional, children of the body): the shaft, a mesh one unit long along

@@ -14,7 +14,7 @@ std::string LevelLabel::Text(int32_t levelIndex) const {
 
 void LevelLabel::Start() {
   const LevelsData* table = levelsData.get();
-  TextLabel* text = label ? label.get() : GetComponent<TextLabel>();
+  ui::TextLabel* text = label ? label.get() : GetComponent<ui::TextLabel>();
   if (table != nullptr && text != nullptr) text->SetText(Text(table->CurrentLevel()));
 }
 

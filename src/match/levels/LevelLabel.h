@@ -14,12 +14,18 @@
 namespace cantoss {
 
 class LevelsData;
+}  // namespace cantoss
+
+namespace cantoss::ui {
 class TextLabel;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class LevelLabel : public Component {
  public:
   // The label written; empty: the TextLabel on this object.
-  Ref<TextLabel> label;
+  Ref<ui::TextLabel> label;
   Ref<LevelsData> levelsData;
   std::string format = "LEVEL {0}";
 

@@ -56,11 +56,11 @@ void Prize::IncrementByPercent(float value) {
 }
 
 void Prize::UpdateLabel() {
-  if (TextMesh* label = priceText.get()) label->SetText(std::to_string(_value));
+  if (render::TextMesh* label = priceText.get()) label->SetText(std::to_string(_value));
 }
 
 void Prize::SetTextActive(bool active) {
-  if (TextMesh* label = priceText.get()) label->gameObject().SetActive(active);
+  if (render::TextMesh* label = priceText.get()) label->gameObject().SetActive(active);
 }
 
 void Prize::ResetColliderTimer() { _collidedTimer = missedCollisionThreshold; }

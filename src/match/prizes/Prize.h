@@ -24,8 +24,14 @@ namespace cantoss {
 
 class GameObject;
 class LookAtConstraint;
-class TextMesh;
 struct ConstraintSource;
+}  // namespace cantoss
+
+namespace cantoss::render {
+class TextMesh;
+}  // namespace cantoss::render
+
+namespace cantoss {
 namespace physics3d {
 class Collider;
 class Rigidbody;
@@ -49,7 +55,7 @@ class Prize : public Component {
   // Keeps the label turned towards the camera (a source is added at spawn).
   Ref<LookAtConstraint> lookAtConstraint;
   // World-space label showing Value, on a child object.
-  Ref<TextMesh> priceText;
+  Ref<render::TextMesh> priceText;
   Ref<touch::FingerSelectable> selectableByFinger;
   Ref<touch::RigidbodyChaser> chaseRigidbody;
   // Its plane is set to the match's plane over the table whenever the prize is enabled.

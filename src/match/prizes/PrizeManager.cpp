@@ -19,7 +19,7 @@ namespace {
 // The main camera's transform: the render camera tagged "MainCamera", else whatever the
 // camera rig sees through; nullptr in a scene without either.
 Transform* MainCameraTransform() {
-  if (Camera* main = Camera::main()) return &main->transform();
+  if (render::Camera* main = render::Camera::main()) return &main->transform();
   return camera::CameraRig::Main().boundTransform();
 }
 

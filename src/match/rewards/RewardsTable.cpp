@@ -34,13 +34,13 @@ std::optional<int32_t> ShownNumber(const std::string& text) {
 }  // namespace
 
 std::optional<int32_t> RewardsTable::ShownTotal() const {
-  const TextMesh* label = moneyDroppedOnTable.get();
+  const render::TextMesh* label = moneyDroppedOnTable.get();
   return label != nullptr ? ShownNumber(label->text) : std::nullopt;
 }
 
 void RewardsTable::Awake() {
   tween::Init();
-  if (TextMesh* label = moneyDroppedOnTable.get()) {
+  if (render::TextMesh* label = moneyDroppedOnTable.get()) {
     // Built once and kept after it completes, so that every landing restarts the same
     // punch from the label's resting scale. Paused: made playing, it would punch the label
     // once as the scene starts, with nothing landed.
@@ -118,7 +118,7 @@ void RewardsTable::OnComplete() {
 void RewardsTable::TweenText(int32_t prizeValue) {
   _activeTween.Kill();
   _scaleTween.Restart();
-  TextMesh* label = moneyDroppedOnTable.get();
+  render::TextMesh* label = moneyDroppedOnTable.get();
   int32_t from = 0;
   if (label != nullptr) {
     if (const std::optional<int32_t> shown = ShownNumber(label->text)) {
@@ -132,8 +132,8 @@ void RewardsTable::TweenText(int32_t prizeValue) {
   }
   _currentMoneyToDisplay = static_cast<int32_t>(static_cast<uint32_t>(_currentMoneyToDisplay) + static_cast<uint32_t>(prizeValue));
   if (label == nullptr) return;
-  _activeTween = tween::FromTo<int32_t>(from, _currentMoneyToDisplay, 0.35f, [l = Ref<TextMesh>(label)](int32_t v) {
-                   if (TextMesh* text = l.get()) text->SetText(std::to_string(v));
+  _activeTween = tween::FromTo<int32_t>(from, _currentMoneyToDisplay, 0.35f, [l = Ref<render::TextMesh>(label)](int32_t v) {
+                   if (render::TextMesh* text = l.get()) text->SetText(std::to_string(v));
                  }).SetTarget(label);
 }
 

@@ -22,7 +22,13 @@
 namespace cantoss {
 
 class Prize;
+}  // namespace cantoss
+
+namespace cantoss::render {
 class TextMesh;
+}  // namespace cantoss::render
+
+namespace cantoss {
 
 class RewardsTable : public Component {
  public:
@@ -30,7 +36,7 @@ class RewardsTable : public Component {
   Ref<Transform> dropCenter;
   // World-space label with the running total of landed prizes; it must show a whole
   // number to begin with (normally "0").
-  Ref<TextMesh> moneyDroppedOnTable;
+  Ref<render::TextMesh> moneyDroppedOnTable;
   // Size of the drop box in metres.
   Vector3 spawnArea;
   // Seconds over which the queued prizes are released, evenly spaced.

@@ -23,7 +23,7 @@ void PrizeSlot::OnTriggerEnter(physics3d::Collider& other) {
   if (_prizePopulated && prize != _prize.get()) _turnedAway.push_back(Ref<cantoss::Prize>(prize));
   if (populatePrizeOnEntry) {
     ProvidePrize(prize);
-    if (Renderer* pointer = pointerRenderer.get()) pointer->SetEnabled(false);
+    if (render::Renderer* pointer = pointerRenderer.get()) pointer->SetEnabled(false);
   }
   onRewardEnterArea.Invoke();
 }
@@ -74,20 +74,20 @@ void PrizeSlot::ProvideKey(Transform* key) {
 }
 
 void PrizeSlot::DisplayCollectedColor() {
-  Renderer* pointer = pointerRenderer.get();
+  render::Renderer* pointer = pointerRenderer.get();
   if (pointer == nullptr) return;
   pointer->SetSharedMaterial(collectedColorMaterial.get());
   pointer->SetEnabled(true);
   // The pointer's own copy fades: the collected material is shared by every slot.
-  Material& own = *pointer->material();
+  render::Material& own = *pointer->material();
   Transform& marker = pointer->transform();
   tween::Sequence flash = tween::NewSequence();
   flash.Append(tween::FadeTo(
-          own, [](Material& m) { return m.color; }, [](Material& m, Color c) { m.SetColor(c); }, 0.0f, 0.85f))
+          own, [](render::Material& m) { return m.color; }, [](render::Material& m, Color c) { m.SetColor(c); }, 0.0f, 0.85f))
       .Join(tween::ScaleTo(marker, marker.localScale() + Vector3::one(), 0.85f))
       .SetTarget(pointer)
-      .OnComplete([p = Ref<Renderer>(pointer)] {
-        if (Renderer* r = p.get()) r->SetEnabled(false);
+      .OnComplete([p = Ref<render::Renderer>(pointer)] {
+        if (render::Renderer* r = p.get()) r->SetEnabled(false);
       });
 }
 

@@ -21,9 +21,15 @@
 
 namespace cantoss {
 
-class Material;
 class Prize;
+}  // namespace cantoss
+
+namespace cantoss::render {
+class Material;
 class Renderer;
+}  // namespace cantoss::render
+
+namespace cantoss {
 
 class PrizeSlot : public Component {
  public:
@@ -34,9 +40,9 @@ class PrizeSlot : public Component {
   // Seconds of the placing glide.
   float prizeMoveDuration = 0.45f;
   // The slot's pointer marker; hidden once a prize has entered.
-  Ref<Renderer> pointerRenderer;
+  Ref<render::Renderer> pointerRenderer;
   // Drawn on the pointer when the slot's prize is won.
-  Ref<Material> collectedColorMaterial;
+  Ref<render::Material> collectedColorMaterial;
   // Raised when an accepted object enters (after any take-over), in the physics phase.
   Event<> onRewardEnterArea;
   // Raised with the prize's value when a prize is placed.

@@ -10,7 +10,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 
 namespace {
 bool AssetExists(const std::string& relative) {
@@ -65,4 +65,4 @@ float AudioClip::length() const {
 
 CANTOSS_TYPE(AudioClip) { t.Field("file", &AudioClip::file); }
 
-}  // namespace cantoss
+}  // namespace cantoss::audio

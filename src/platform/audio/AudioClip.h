@@ -9,7 +9,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 
 class AudioClip : public DataAsset {
  public:
@@ -34,4 +34,4 @@ class AudioClip : public DataAsset {
   mutable float _length = -1;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::audio

@@ -4,7 +4,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/math/Mathf.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 
 float AudioListener::volume() { return audio::AudioSystem::Get().masterVolume; }
 void AudioListener::SetVolume(float v) {
@@ -19,4 +19,4 @@ void AudioListener::SetPause(bool p) {
 
 CANTOSS_TYPE(AudioListener) { t.Base<Component>(); }
 
-}  // namespace cantoss
+}  // namespace cantoss::audio

@@ -4,7 +4,7 @@
 // scenes place on their camera; the volume is shared whether or not one exists.
 #include "platform/engine/Component.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 
 class AudioListener : public Component {
  public:
@@ -16,4 +16,4 @@ class AudioListener : public Component {
   static void SetPause(bool paused);
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::audio

@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/math/Mathf.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 
 namespace {
 audio::AudioSystem* System() {
@@ -101,4 +101,4 @@ CANTOSS_TYPE(AudioSource) {
   t.Method("UnPause", &AudioSource::UnPause);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::audio

@@ -10,11 +10,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 
-namespace audio {
 class AudioSystem;
-}
 
 class AudioSource : public Component {
  public:
@@ -48,4 +46,4 @@ class AudioSource : public Component {
   float _appliedVolume = -1;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::audio

@@ -11,10 +11,10 @@
 
 #include "platform/engine/EngineSystem.h"
 
-namespace cantoss {
+namespace cantoss::audio {
 class AudioClip;
 class AudioSource;
-}  // namespace cantoss
+}  // namespace cantoss::audio
 
 namespace cantoss::audio {
 

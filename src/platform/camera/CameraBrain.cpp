@@ -79,7 +79,7 @@ void CameraBrain::UpdateBrain(float deltaTime) {
   if (rig.boundTransform() == &transform()) rig.SetLens(_output.lens);
   // The picture is drawn through the object's Camera: it must see through the same lens as
   // the rig that touch input casts its rays through.
-  if (Camera* drawn = gameObject().GetComponent<Camera>()) {
+  if (render::Camera* drawn = gameObject().GetComponent<render::Camera>()) {
     drawn->fieldOfView = _output.lens.fieldOfView;
     drawn->nearClipPlane = _output.lens.nearClipPlane;
     drawn->farClipPlane = _output.lens.farClipPlane;

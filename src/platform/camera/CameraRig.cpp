@@ -152,7 +152,7 @@ void CameraRig::SetFieldOfView(float degrees) { _lens.fieldOfView = SafeFieldOfV
 
 Vector2 CameraRig::screenSize() const {
   if (_screenSizePinned) return _screenSize;
-  const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const auto w = static_cast<float>(render::Screen::width()), h = static_cast<float>(render::Screen::height());
   return {w >= 1.0f ? w : 1.0f, h >= 1.0f ? h : 1.0f};
 }
 

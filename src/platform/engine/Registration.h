@@ -23,8 +23,8 @@
 //
 // A field type of another module declares its reader here the same way, in its own header,
 // and defines it in its own .cpp:
-//   template <> struct FieldCodec<MyType> {
-//     static std::string Read(const nlohmann::json& j, MyType& v, LoadContext& ctx);
+//   template <> struct FieldCodec<particles::MinMaxCurve> {
+//     static std::string Read(const nlohmann::json& j, particles::MinMaxCurve& v, LoadContext& ctx);
 //   };
 #include <cstdint>
 #include <functional>
@@ -393,6 +393,7 @@ class TypeBuilder {
 };
 
 // TypeRegistry::AddCheck for a check written on the type itself:
+//   std::string CheckCanBody(const Rigidbody& body);  // "" when sound, else what is wrong
 //   [[maybe_unused]] static const bool added = AddTypeCheck<Rigidbody>(&CheckCanBody);
 template <class T>
 bool AddTypeCheck(std::string (*check)(const T&)) {

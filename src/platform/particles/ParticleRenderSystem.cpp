@@ -25,7 +25,7 @@ struct Picture {
 };
 
 Picture PictureOf(const ParticleSystem& system) {
-  if (const Sprite* s = system.sprite.get()) return {s->texture(), s->uv()};
+  if (const ui::Sprite* s = system.sprite.get()) return {s->texture(), s->uv()};
   return {ParticleRenderSystem::DefaultTexture(), Rect(0, 0, 1, 1)};
 }
 
@@ -44,7 +44,7 @@ void SubmitWorld(const ParticleSystem& system, const Picture& picture, render::W
   }
 }
 
-void SubmitUi(const ParticleSystem& system, const Picture& picture, const Canvas& root, float alpha,
+void SubmitUi(const ParticleSystem& system, const Picture& picture, const ui::Canvas& root, float alpha,
               render::Canvas2D& canvas) {
   const float scale = root.scaleFactor();
   const Rect& uv = picture.uv;
@@ -100,10 +100,10 @@ void ParticleRenderSystem::Submit() {
     if (system->particleCount() == 0 || !system->isActiveAndEnabled()) continue;
     const Picture picture = PictureOf(*system);
     const GameObject& go = system->gameObject();
-    if (Canvas* under = go.GetComponentInParent<Canvas>()) {
-      const Canvas* root = under->rootCanvas();
+    if (ui::Canvas* under = go.GetComponentInParent<ui::Canvas>()) {
+      const ui::Canvas* root = under->rootCanvas();
       if (!root->isActiveAndEnabled()) continue;
-      const float alpha = CanvasGroup::Resolve(go).alpha;
+      const float alpha = ui::CanvasGroup::Resolve(go).alpha;
       if (!(alpha > 0.0f)) continue;
       SubmitUi(*system, picture, *root, alpha, canvas);
     } else {

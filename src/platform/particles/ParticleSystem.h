@@ -31,9 +31,9 @@
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleTypes.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 class Sprite;  // platform/ui/Sprite.h
-}
+}  // namespace cantoss::ui
 
 namespace cantoss::particles {
 
@@ -68,7 +68,7 @@ class ParticleSystem : public Component {
   // --- look ---
   // The picture of each particle, tinted by its colour; empty: a soft white dot. Scene
   // data names a sprite of the UI atlas ("coin") or of another atlas ("path.json#name").
-  Ref<Sprite> sprite;
+  Ref<ui::Sprite> sprite;
 
   // --- shape ---
   EmitterShape shape = EmitterShape::Cone;

@@ -9,7 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 Camera* Camera::main() {
   if (Engine::TryCurrent() == nullptr) return nullptr;
@@ -145,4 +145,4 @@ CANTOSS_TYPE(Camera) {
   t.Field("renderingPath", &Camera::renderingPath);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -13,7 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/math/Math.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
@@ -95,4 +95,4 @@ class Camera : public Component {
   mutable bool _hasProjection = false;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

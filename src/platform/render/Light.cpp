@@ -4,7 +4,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/render/RenderSystem.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 void Light::OnEnable() { render::RenderSystem::Get().Add(*this); }
 
@@ -22,4 +22,4 @@ CANTOSS_TYPE(Light) {
   t.Field("intensity", &Light::intensity);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -5,7 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/math/Color.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 
@@ -20,4 +20,4 @@ class Light : public Component {
   void OnDisable() override;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

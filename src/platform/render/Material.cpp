@@ -2,7 +2,7 @@
 
 #include "platform/engine/FieldCodec.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 namespace {
 constexpr std::string_view kColor = "_Color";
@@ -63,13 +63,16 @@ std::unique_ptr<Material> Material::Clone() const {
   copy->properties = properties;
   return copy;
 }
+}  // namespace cantoss::render
+
+namespace cantoss {
 
 // "properties": {"_Name": number (a float) or colour ([r, g, b(, a)] or "#RRGGBB(AA)")}.
 template <>
-struct FieldCodec<MaterialProperties> {
-  static std::string Read(const nlohmann::json& j, MaterialProperties& v, LoadContext& ctx) {
+struct FieldCodec<render::MaterialProperties> {
+  static std::string Read(const nlohmann::json& j, render::MaterialProperties& v, LoadContext& ctx) {
     if (!j.is_object()) return "expected an object of property names, got " + j.dump().substr(0, 60);
-    MaterialProperties read;
+    render::MaterialProperties read;
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.value().is_number()) {
         read.SetFloat(it.key(), it.value().get<float>());
@@ -85,6 +88,9 @@ struct FieldCodec<MaterialProperties> {
     return {};
   }
 };
+}  // namespace cantoss
+
+namespace cantoss::render {
 
 CANTOSS_TYPE(Material) {
   t.Field("shader", &Material::shader);
@@ -95,4 +101,4 @@ CANTOSS_TYPE(Material) {
   t.Field("properties", &Material::properties);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -22,7 +22,7 @@
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Texture.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 class Material : public DataAsset {
  public:
@@ -63,4 +63,4 @@ class Material : public DataAsset {
   uint64_t _revision = 0;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

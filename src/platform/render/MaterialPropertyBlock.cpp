@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cantoss {
+namespace cantoss::render {
 
 namespace {
 template <class T>
@@ -42,4 +42,4 @@ void MaterialProperties::Clear() {
   _textures.clear();
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -11,7 +11,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/Texture.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 // Few properties per material: a flat list is both smaller and faster than a map here.
 class MaterialProperties {
@@ -60,4 +60,4 @@ class MaterialPropertyBlock {
   MaterialProperties _values;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

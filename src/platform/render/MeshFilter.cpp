@@ -4,7 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 const render::Mesh* MeshFilter::sharedMesh() {
   if (!mesh.empty() && mesh != _resolvedName) {
@@ -38,4 +38,4 @@ CANTOSS_TYPE(MeshFilter) {
   t.Field("mesh", &MeshFilter::mesh);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

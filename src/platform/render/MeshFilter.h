@@ -7,7 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/render/Mesh.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 class MeshFilter : public Component {
  public:
@@ -26,4 +26,4 @@ class MeshFilter : public Component {
   bool _warned = false;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -4,7 +4,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 const render::Mesh* MeshRenderer::meshToDraw() {
   MeshFilter* filter = _filter.get();
@@ -15,15 +15,13 @@ const render::Mesh* MeshRenderer::meshToDraw() {
   return filter != nullptr ? filter->sharedMesh() : nullptr;
 }
 
-namespace render {
 GameObject& CreatePrimitive(PrimitiveType type, Transform* parent) {
   GameObject& go = GameObject::Create(PrimitiveName(type), parent);
   go.AddComponent<MeshFilter>().SetPrimitive(type);
   go.AddComponent<MeshRenderer>();
   return go;
 }
-}  // namespace render
 
 CANTOSS_TYPE(MeshRenderer) { t.Base<Renderer>(); }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -8,6 +8,9 @@ namespace cantoss {
 
 class GameObject;
 class Transform;
+}  // namespace cantoss
+
+namespace cantoss::render {
 
 class MeshRenderer : public Renderer {
  public:
@@ -17,9 +20,7 @@ class MeshRenderer : public Renderer {
   Ref<MeshFilter> _filter;
 };
 
-namespace render {
 // A new object with a MeshFilter of that primitive and a MeshRenderer (default material).
 GameObject& CreatePrimitive(PrimitiveType type, Transform* parent = nullptr);
-}  // namespace render
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -12,7 +12,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 void MinScreenSize::OnEnable() {
   if (!_hasBase) {
@@ -95,4 +95,4 @@ CANTOSS_TYPE(MinScreenSize) {
   t.Field("maxGrowth", &MinScreenSize::maxGrowth);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -15,7 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/math/Math.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 class Camera;
 
@@ -64,4 +64,4 @@ class MinScreenSize : public Component {
   Measured _measured;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

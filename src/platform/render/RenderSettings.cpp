@@ -3,7 +3,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/render/RenderSystem.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 namespace RenderSettings {
 Color ambientLight() { return render::RenderSystem::Get().ambientLight; }
@@ -27,4 +27,4 @@ CANTOSS_TYPE(SceneRenderSettings) {
   t.Field("renderingPath", &SceneRenderSettings::renderingPath);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -6,7 +6,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/Camera.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 namespace RenderSettings {
 // The engine's default ambient: a dim blue-grey.
@@ -28,4 +28,4 @@ class SceneRenderSettings : public Component {
   void Awake() override;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -14,11 +14,11 @@
 #include "platform/math/Color.h"
 #include "platform/render/Camera.h"
 
-namespace cantoss {
+namespace cantoss::render {
 class Renderer;
 class Light;
 class MinScreenSize;
-}  // namespace cantoss
+}  // namespace cantoss::render
 
 namespace cantoss::render {
 

@@ -6,7 +6,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 Renderer::~Renderer() = default;
 
@@ -67,4 +67,4 @@ CANTOSS_TYPE(Renderer) {
   t.Field("sortingOrder", &Renderer::sortingOrder);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

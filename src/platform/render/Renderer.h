@@ -9,11 +9,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
-namespace render {
 class Mesh;
-}
 
 class Renderer : public Component {
  public:
@@ -57,4 +55,4 @@ class Renderer : public Component {
   MaterialPropertyBlock _block;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

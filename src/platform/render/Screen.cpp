@@ -1,6 +1,6 @@
 #include "platform/render/Screen.h"
 
-namespace cantoss::Screen {
+namespace cantoss::render::Screen {
 namespace {
 int gWidth = kHeadlessWidth;
 int gHeight = kHeadlessHeight;
@@ -23,4 +23,4 @@ void Reset() {
   gDpi = kHeadlessDpi;
 }
 
-}  // namespace cantoss::Screen
+}  // namespace cantoss::render::Screen

@@ -2,7 +2,7 @@
 // The size of the picture the game draws: the window's drawable size in pixels when a window
 // is open, else the headless phone screen of 1080 x 1920. Cameras, the 2D canvas and pointer
 // positions all use these pixels (origin bottom-left, y up).
-namespace cantoss::Screen {
+namespace cantoss::render::Screen {
 
 inline constexpr int kHeadlessWidth = 1080;
 inline constexpr int kHeadlessHeight = 1920;
@@ -20,4 +20,4 @@ void SetDpi(float dpi);
 // Back to the headless screen.
 void Reset();
 
-}  // namespace cantoss::Screen
+}  // namespace cantoss::render::Screen

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Registration.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 const render::Mesh* TextMesh::meshToDraw() {
   if (text.empty()) return nullptr;
@@ -87,4 +87,4 @@ CANTOSS_TYPE(TextMesh) {
   t.Method("SetText", &TextMesh::SetText);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::render

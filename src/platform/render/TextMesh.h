@@ -12,7 +12,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
@@ -60,4 +60,4 @@ class TextMesh : public Renderer {
   bool _hasBuilt = false;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::render

@@ -64,31 +64,31 @@ bool ParseColorText(std::string_view text, Color& out) {
 // tell "stored" from "absent or of another type".
 bool ReadStored(const VariableDeclaration& d, VariableValue& out) {
   const std::string key = SettingsKey(d.name);
-  if (!Settings::HasKey(key)) return false;
+  if (!settings::Settings::HasKey(key)) return false;
   switch (d.type) {
     case VariableType::Bool:
     case VariableType::Int: {
-      const int32_t a = Settings::GetInt(key, 0), b = Settings::GetInt(key, 1);
+      const int32_t a = settings::Settings::GetInt(key, 0), b = settings::Settings::GetInt(key, 1);
       if (a != b) return false;
       out = d.type == VariableType::Bool ? VariableValue(a != 0) : VariableValue(a);
       return true;
     }
     case VariableType::Float: {
-      const float a = Settings::GetFloat(key, 0.0f), b = Settings::GetFloat(key, 1.0f);
+      const float a = settings::Settings::GetFloat(key, 0.0f), b = settings::Settings::GetFloat(key, 1.0f);
       if (!(a == b || (std::isnan(a) && std::isnan(b)))) return false;
       out = VariableValue(a);
       return true;
     }
     case VariableType::String: {
-      std::string a = Settings::GetString(key, "0");
-      if (a != Settings::GetString(key, "1")) return false;
+      std::string a = settings::Settings::GetString(key, "0");
+      if (a != settings::Settings::GetString(key, "1")) return false;
       out = VariableValue(std::move(a));
       return true;
     }
     case VariableType::Color: {
-      const std::string a = Settings::GetString(key, "x");
+      const std::string a = settings::Settings::GetString(key, "x");
       Color c;
-      if (a != Settings::GetString(key, "y") || !ParseColorText(a, c)) return false;
+      if (a != settings::Settings::GetString(key, "y") || !ParseColorText(a, c)) return false;
       out = VariableValue(c);
       return true;
     }
@@ -100,11 +100,11 @@ bool ReadStored(const VariableDeclaration& d, VariableValue& out) {
 void WriteStored(const VariableDeclaration& d) {
   const std::string key = SettingsKey(d.name);
   switch (d.type) {
-    case VariableType::Bool: Settings::SetInt(key, d.value.AsBool() ? 1 : 0); break;
-    case VariableType::Int: Settings::SetInt(key, d.value.AsInt()); break;
-    case VariableType::Float: Settings::SetFloat(key, d.value.AsFloat()); break;
-    case VariableType::String: Settings::SetString(key, d.value.AsString()); break;
-    case VariableType::Color: Settings::SetString(key, ColorText(d.value.AsColor())); break;
+    case VariableType::Bool: settings::Settings::SetInt(key, d.value.AsBool() ? 1 : 0); break;
+    case VariableType::Int: settings::Settings::SetInt(key, d.value.AsInt()); break;
+    case VariableType::Float: settings::Settings::SetFloat(key, d.value.AsFloat()); break;
+    case VariableType::String: settings::Settings::SetString(key, d.value.AsString()); break;
+    case VariableType::Color: settings::Settings::SetString(key, ColorText(d.value.AsColor())); break;
     default: break;
   }
 }

@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/settings/detail/SettingsDatabase.h"
 
-namespace cantoss {
+namespace cantoss::settings {
 
 namespace {
 
@@ -351,4 +351,4 @@ void Settings::DeleteAll() {
   TryWrite(s, false);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::settings

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-namespace cantoss {
+namespace cantoss::settings {
 
 class Settings {
  public:
@@ -86,4 +86,4 @@ class Settings {
   static void DeleteAll();
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::settings

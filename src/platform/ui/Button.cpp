@@ -2,7 +2,7 @@
 
 #include "platform/engine/Registration.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 void Button::Press() {
   if (!IsInteractable()) return;
@@ -17,4 +17,4 @@ CANTOSS_TYPE(Button) {
   t.Method("Press", &Button::Press);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

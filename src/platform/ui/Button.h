@@ -5,7 +5,7 @@
 #include "platform/engine/Event.h"
 #include "platform/ui/Selectable.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class Button : public Selectable, public ui::IPointerClickHandler {
  public:
@@ -19,4 +19,4 @@ class Button : public Selectable, public ui::IPointerClickHandler {
   void OnPointerClick(ui::PointerEventData& event) override;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -9,7 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
   if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
@@ -19,7 +19,7 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-  const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const Vector2 screen(static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height()));
   // Asked every frame and by every query, for a screen that seldom changes.
   if (screen != _scaledScreen || referenceResolution != _scaledReference || matchWidthOrHeight != _scaledMatch) {
     _scale = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
@@ -50,7 +50,7 @@ Canvas* Canvas::rootCanvas() {
 void Canvas::PlaceOnScreen() {
   if (!isRootCanvas()) return;
   const float s = scaleFactor();
-  const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const Vector2 screen(static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height()));
   RectTransform& rt = rectTransform();
   rt.Sync();
   rt._anchorMin = Vector2::zero();
@@ -79,4 +79,4 @@ CANTOSS_TYPE(Canvas) {
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -16,7 +16,7 @@
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class Canvas final : public Component {
  public:
@@ -49,4 +49,4 @@ class Canvas final : public Component {
   mutable float _scaledMatch = 0.0f;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

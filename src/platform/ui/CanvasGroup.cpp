@@ -5,7 +5,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 CanvasGroup::State CanvasGroup::Combine(const CanvasGroup* g, const State& above) {
   if (g == nullptr || !g->enabled() || g->isDestroying()) return above;
@@ -49,4 +49,4 @@ CANTOSS_TYPE(CanvasGroup) {
   t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

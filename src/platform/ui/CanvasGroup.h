@@ -9,7 +9,7 @@
 // out, draws or routes a pointer, so tweens may change them at any time.
 #include "platform/engine/Component.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class CanvasGroup final : public Component {
  public:
@@ -29,4 +29,4 @@ class CanvasGroup final : public Component {
   static State Combine(const CanvasGroup* group, const State& above);
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

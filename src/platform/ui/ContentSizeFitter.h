@@ -4,7 +4,7 @@
 // its anchors and pivot, in the UI system's layout pass.
 #include "platform/engine/Component.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
@@ -17,4 +17,4 @@ class ContentSizeFitter final : public Component {
   void OnDisable() override;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

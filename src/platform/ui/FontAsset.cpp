@@ -16,9 +16,9 @@
 // (render/detail/StbLibraries.cpp).
 #include <stb_truetype.h>
 
-namespace cantoss {
+namespace cantoss::ui {
 
-namespace ui::detail {
+namespace detail {
 
 namespace {
 
@@ -176,7 +176,7 @@ class FontFile {
   }
 };
 
-}  // namespace ui::detail
+}  // namespace detail
 
 FontAsset::FontAsset() = default;
 FontAsset::~FontAsset() = default;
@@ -239,4 +239,4 @@ const FontAsset::GlyphImage* FontAsset::Rasterize(char32_t codepoint, float pixe
 
 CANTOSS_TYPE(FontAsset) { t.Field("file", &FontAsset::file); }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

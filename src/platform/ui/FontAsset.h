@@ -20,12 +20,12 @@
 #include "platform/math/Math.h"
 #include "platform/render/Texture.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
-namespace ui::detail {
+namespace detail {
 class FontFile;
 class GlyphAtlas;
-}  // namespace ui::detail
+}  // namespace detail
 
 class FontAsset : public DataAsset {
  public:
@@ -77,4 +77,4 @@ class FontAsset : public DataAsset {
   std::unique_ptr<ui::detail::FontFile> _font;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

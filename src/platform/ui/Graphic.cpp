@@ -3,7 +3,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 RectTransform& Graphic::rectTransform() { return RectTransform::Require(gameObject()); }
 
@@ -13,4 +13,4 @@ CANTOSS_TYPE(Graphic) {
   t.Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

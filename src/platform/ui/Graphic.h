@@ -11,11 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
-namespace ui {
 class UiSystem;
-}
 
 class Graphic : public Component {
  public:
@@ -78,4 +76,4 @@ class Graphic : public Component {
   DrawCache _drawn;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -3,11 +3,11 @@
 // reversed), spacing apart. See LayoutGroup.h.
 #include "platform/ui/LayoutGroup.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
  public:
   bool isVertical() const override { return false; }
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/ImageGeometry.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 void Image::SetNativeSize() {
   const Sprite* s = sprite.get();
@@ -87,4 +87,4 @@ CANTOSS_TYPE(Image) {
   t.Method("SetNativeSize", &Image::SetNativeSize);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -14,7 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -61,4 +61,4 @@ class Image : public Graphic {
   Look _built;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -5,7 +5,7 @@
 // group neither places nor counts it.
 #include "platform/engine/Component.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class LayoutElement final : public Component {
  public:
@@ -16,4 +16,4 @@ class LayoutElement final : public Component {
   float flexibleWidth = -1.0f, flexibleHeight = -1.0f;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -10,7 +10,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
@@ -82,4 +82,4 @@ CANTOSS_TYPE(ContentSizeFitter) {
   t.Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -16,7 +16,7 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/TextAlignment.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class RectTransform;
 
@@ -51,4 +51,4 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   virtual bool isVertical() const = 0;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -4,7 +4,7 @@
 // LateUpdate. Axis 0 is horizontal, 1 vertical; canvas units.
 #include "platform/ui/RectTransform.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 namespace LayoutUtility {
 float GetMinSize(RectTransform& rect, int axis);
@@ -20,4 +20,4 @@ namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform& root);
 }  // namespace LayoutRebuilder
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -3,11 +3,11 @@
 // effectDistance, so the graphic gets a border of effectColor all round.
 #include "platform/ui/Shadow.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class Outline final : public Shadow {
  public:
   void ModifyMesh(ui::UiMesh& mesh) override;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

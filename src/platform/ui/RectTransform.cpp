@@ -7,7 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/detail/NodeCache.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 RectTransform::RectTransform() = default;
 RectTransform::~RectTransform() = default;
@@ -212,4 +212,4 @@ struct RectTransform::Registration {
 
 CANTOSS_TYPE(RectTransform) { RectTransform::Registration::Describe(t); }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -25,12 +25,10 @@
 #include "platform/math/Math.h"
 #include "platform/ui/detail/NodeCache.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
-namespace ui {
 class UiSystem;
 class LayoutPass;
-}  // namespace ui
 
 enum class RectTransformAxis { Horizontal = 0, Vertical = 1 };
 enum class RectTransformEdge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
@@ -118,4 +116,4 @@ class RectTransform final : public Component {
   ui::detail::NodeCache _cache;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -5,15 +5,15 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cantoss::RectTransformUtility {
+namespace cantoss::ui::RectTransformUtility {
 
-Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& world) {
+Vector2 WorldToScreenPoint(const render::Camera* camera, const Vector3& world) {
   if (camera == nullptr) return {world.x, world.y};
   const Vector3 s = camera->WorldToScreenPoint(world);
   return {s.x, s.y};
 }
 
-bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* camera,
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const render::Camera* camera,
                                         Vector3& world) {
   const Transform& t = rect.transform();
   const Vector3 origin = t.position();
@@ -31,7 +31,7 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 scree
   return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* camera,
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const render::Camera* camera,
                                         Vector2& local) {
   Vector3 world;
   if (!ScreenPointToWorldPointInRectangle(rect, screen, camera, world)) return false;
@@ -40,11 +40,11 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 scree
   return true;
 }
 
-bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* camera) {
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const render::Camera* camera) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return false;
   const Rect r = rect.rect();
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
-}  // namespace cantoss::RectTransformUtility
+}  // namespace cantoss::ui::RectTransformUtility

@@ -5,23 +5,26 @@
 // (the world object's screen point, for WorldToScreenPoint).
 #include "platform/math/Math.h"
 
-namespace cantoss {
+namespace cantoss::render {
 
 class Camera;
+}  // namespace cantoss::render
+
+namespace cantoss::ui {
 class RectTransform;
 
 namespace RectTransformUtility {
 
 // The screen point of a world point.
-Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& world);
+Vector2 WorldToScreenPoint(const render::Camera* camera, const Vector3& world);
 // The point of rect's plane under the screen point, in world space; false when the ray
 // runs parallel to the plane.
-bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* camera,
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const render::Camera* camera,
                                         Vector3& world);
 // The same point in rect's local space (pivot at the origin, as rect.rect()).
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera* camera,
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const render::Camera* camera,
                                         Vector2& local);
-bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* camera = nullptr);
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const render::Camera* camera = nullptr);
 
 }  // namespace RectTransformUtility
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -5,7 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 bool Selectable::IsInteractable() const {
   return interactable && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
@@ -65,4 +65,4 @@ CANTOSS_TYPE(Selectable) {
   t.Field("colors", &Selectable::colors);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -10,7 +10,7 @@
 #include "platform/math/Math.h"
 #include "platform/ui/PointerEvents.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class Graphic;
 
@@ -54,4 +54,4 @@ class Selectable : public Component, public ui::IPointerDownHandler, public ui::
   bool _pressed = false;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/UiMesh.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 namespace {
 // The rewritten mesh is built here and swapped with the graphic's: both buffers keep their
@@ -67,4 +67,4 @@ CANTOSS_TYPE(Shadow) {
 
 CANTOSS_TYPE(Outline) { t.Base<Shadow>(); }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

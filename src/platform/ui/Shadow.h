@@ -6,11 +6,9 @@
 #include "platform/engine/Component.h"
 #include "platform/math/Math.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
-namespace ui {
 struct UiMesh;
-}
 
 class Shadow : public Component {
  public:
@@ -27,4 +25,4 @@ class Shadow : public Component {
   void AppendCopy(const ui::UiMesh& source, Vector2 offset, ui::UiMesh& out) const;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -8,7 +8,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/RectTransformUtility.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 namespace {
 int AxisOf(SliderDirection d) {
@@ -113,4 +113,4 @@ void Slider::OnDisable() {
 
 CANTOSS_TYPE(Slider) { Slider::Registration::Describe(t); }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -7,7 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Selectable.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class RectTransform;
 
@@ -48,4 +48,4 @@ class Slider : public Selectable, public ui::IDragHandler, public ui::IBeginDrag
   float _value = 0.0f;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -14,7 +14,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/Texture.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class SpriteAtlas;
 
@@ -45,6 +45,9 @@ class Sprite final : public Object {
   Vector4 _border;
   Vector2 _pivot;
 };
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class LoadContext;
 template <class T, class Enable>
@@ -52,8 +55,8 @@ struct FieldCodec;
 
 // Sprite fields read a sprite name (see the top of this file).
 template <>
-struct FieldCodec<Ref<Sprite>, void> {
-  static std::string Read(const nlohmann::json& j, Ref<Sprite>& v, LoadContext& ctx);
+struct FieldCodec<Ref<ui::Sprite>, void> {
+  static std::string Read(const nlohmann::json& j, Ref<ui::Sprite>& v, LoadContext& ctx);
 };
 
 }  // namespace cantoss

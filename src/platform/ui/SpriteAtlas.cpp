@@ -3,7 +3,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/engine/Log.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 SpriteAtlas::SpriteAtlas() = default;
 SpriteAtlas::~SpriteAtlas() = default;
@@ -84,4 +84,4 @@ CANTOSS_TYPE(SpriteAtlas) {
   t.Field("sprites", &SpriteAtlas::sprites);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

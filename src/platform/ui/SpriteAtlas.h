@@ -18,7 +18,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/ui/Sprite.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 struct SpriteDefinition {
   using CantossSerializable = void;
@@ -54,4 +54,4 @@ class SpriteAtlas : public DataAsset {
   std::unordered_map<std::string, Sprite*> _byName;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -28,7 +28,7 @@
 // A code with no horizontal bit reads as Left, one with no vertical bit as Top.
 #include <cstdint>
 
-namespace cantoss {
+namespace cantoss::ui {
 
 enum class TextAlignmentOptions : int32_t {
   TopLeft = 257, Top = 258, TopRight = 260, TopJustified = 264, TopFlush = 272, TopGeoAligned = 288,
@@ -57,4 +57,4 @@ enum class TextAnchor : int32_t {
   LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -6,7 +6,7 @@
 #include "platform/ui/UiMesh.h"
 #include "platform/ui/detail/GlyphAtlas.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 namespace {
 bool Same(const ui::TextSettings& a, const ui::TextSettings& b) {
@@ -133,4 +133,4 @@ CANTOSS_TYPE(TextLabel) {
   t.Method("SetText", &TextLabel::SetText);
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

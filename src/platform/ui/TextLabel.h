@@ -17,7 +17,7 @@
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextLayout.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class TextLabel : public Graphic {
  public:
@@ -72,4 +72,4 @@ class TextLabel : public Graphic {
   bool _havePreferred = false;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

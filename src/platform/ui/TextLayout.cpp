@@ -5,7 +5,7 @@
 
 #include "platform/ui/FontAsset.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 HorizontalAlignment HorizontalPart(TextAlignmentOptions code) {
   const auto bits = static_cast<int32_t>(code) & 0xFF;
@@ -23,7 +23,6 @@ VerticalAlignment VerticalPart(TextAlignmentOptions code) {
   return VerticalAlignment::Top;
 }
 
-namespace ui {
 namespace {
 
 constexpr float kFitSlack = 0.01f;  // local units; rounding in sums must not force a wrap
@@ -255,5 +254,4 @@ Vector2 PreferredTextSize(const std::u32string& text, const TextSettings& settin
   return {width, height};
 }
 
-}  // namespace ui
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -11,9 +11,9 @@
 #include "platform/math/Math.h"
 #include "platform/ui/TextAlignment.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 class FontAsset;
-}
+}  // namespace cantoss::ui
 
 namespace cantoss::ui {
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Registration.h"
 #include "platform/ui/Graphic.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 void Toggle::ShowGraphic() {
   if (Graphic* g = graphic.get()) g->SetTint(Color(1, 1, 1, _isOn ? 1.0f : 0.0f));
@@ -39,4 +39,4 @@ struct Toggle::Registration {
 
 CANTOSS_TYPE(Toggle) { Toggle::Registration::Describe(t); }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -5,7 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Selectable.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class Toggle : public Selectable, public ui::IPointerClickHandler {
  public:
@@ -28,4 +28,4 @@ class Toggle : public Selectable, public ui::IPointerClickHandler {
   bool _isOn = true;
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

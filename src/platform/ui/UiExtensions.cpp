@@ -6,7 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
-namespace cantoss::Extensions {
+namespace cantoss::ui::Extensions {
 
 namespace {
 TextLabel* LabelUnder(Button& button) { return button.gameObject().GetComponentInChildren<TextLabel>(true); }
@@ -59,7 +59,7 @@ void SetPositionInCanvasFromViewport(RectTransform& rect, Vector2 viewport, cons
   rect.SetAnchoredPosition(Vector2(viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f));
 }
 
-void SetPositionInCanvas(RectTransform& rect, Vector3 worldPosition, const Camera& camera,
+void SetPositionInCanvas(RectTransform& rect, Vector3 worldPosition, const render::Camera& camera,
                          const RectTransform& canvasRect) {
   const Vector3 v = camera.WorldToViewportPoint(worldPosition);
   SetPositionInCanvasFromViewport(rect, Vector2(v.x, v.y), canvasRect);
@@ -78,4 +78,4 @@ std::string ToSentence(std::string_view text) {
 
 std::string GetTemplateResourcePath(const Template*) { return {}; }
 
-}  // namespace cantoss::Extensions
+}  // namespace cantoss::ui::Extensions

@@ -12,14 +12,23 @@
 
 namespace cantoss {
 
-class Button;
-class Camera;
 class GameObject;
+class Template;
+class Transform;
+}  // namespace cantoss
+
+namespace cantoss::ui {
+class Button;
 class Graphic;
 class RectTransform;
-class Template;
 class TextLabel;
-class Transform;
+}  // namespace cantoss::ui
+
+namespace cantoss::render {
+class Camera;
+}  // namespace cantoss::render
+
+namespace cantoss::ui {
 
 namespace Extensions {
 
@@ -51,7 +60,7 @@ void SetButtonAction(Button& button, std::function<void()> action);
 // Puts a widget over a world position: the anchored position becomes the viewport point
 // (0..1) times the root canvas's size, less half that size (for widgets anchored at the
 // middle of the root canvas).
-void SetPositionInCanvas(RectTransform& rect, Vector3 worldPosition, const Camera& camera,
+void SetPositionInCanvas(RectTransform& rect, Vector3 worldPosition, const render::Camera& camera,
                          const RectTransform& canvasRect);
 void SetPositionInCanvasFromViewport(RectTransform& rect, Vector2 viewportPoint, const RectTransform& canvasRect);
 
@@ -61,4 +70,4 @@ std::string ToSentence(std::string_view text);
 std::string GetTemplateResourcePath(const Template* source);
 
 }  // namespace Extensions
-}  // namespace cantoss
+}  // namespace cantoss::ui

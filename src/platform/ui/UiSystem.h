@@ -50,11 +50,14 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiMesh.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 class Canvas;
 class Graphic;
 class RectTransform;
 class Shadow;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 namespace render {
 class Canvas2D;
 }

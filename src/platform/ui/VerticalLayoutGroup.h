@@ -3,11 +3,11 @@
 // spacing apart. See LayoutGroup.h.
 #include "platform/ui/LayoutGroup.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
  public:
   bool isVertical() const override { return true; }
 };
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

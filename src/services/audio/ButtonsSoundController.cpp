@@ -13,10 +13,10 @@ void ButtonsSoundController::Awake() { StartCoroutine(WireControlsAtEndOfFrame()
 Routine ButtonsSoundController::WireControlsAtEndOfFrame() {
   co_await WaitForEndOfFrame();
   _audioClipName = "UI";
-  for (Button* button : gameObject().GetComponentsInChildren<Button>(true)) {
+  for (ui::Button* button : gameObject().GetComponentsInChildren<ui::Button>(true)) {
     button->onClick.AddListener(this, &ButtonsSoundController::PlayButtonSound);
   }
-  for (Toggle* toggle : gameObject().GetComponentsInChildren<Toggle>(true)) {
+  for (ui::Toggle* toggle : gameObject().GetComponentsInChildren<ui::Toggle>(true)) {
     toggle->onValueChanged.AddListener(this, &ButtonsSoundController::OnToggleValueChanged);
   }
 }

@@ -13,7 +13,7 @@ namespace cantoss {
 class ButtonsSoundController : public LazySingleton<ButtonsSoundController> {
  public:
   // Kept for scene data; the tap plays no sound.
-  Ref<AudioSource> audioSource;
+  Ref<audio::AudioSource> audioSource;
   // "UI" once the controls are wired.
   std::string _audioClipName;
 

@@ -20,7 +20,7 @@ std::string AudioClipName(AudioClips clip) {
 
 void KelpSoundManger::Awake() {
   objectPooler = Ref<ObjectPooler>(ObjectPooler::Instance());
-  audioSource = Ref<AudioSource>(gameObject().GetComponent<AudioSource>());
+  audioSource = Ref<audio::AudioSource>(gameObject().GetComponent<audio::AudioSource>());
   for (const Audio& audio : audios) {
     // A second clip of one name is a configuration error; like a failed dictionary build,
     // it leaves that clip and every one after it out.
@@ -32,7 +32,7 @@ void KelpSoundManger::Awake() {
   }
 }
 
-void KelpSoundManger::PlayOnSource(std::string_view clipName, AudioSource& source, float volume) {
+void KelpSoundManger::PlayOnSource(std::string_view clipName, audio::AudioSource& source, float volume) {
   auto it = soundDictionary.find(clipName);
   if (it == soundDictionary.end()) {
     Debug::LogError("audio clip does not exist");
@@ -47,7 +47,7 @@ void KelpSoundManger::playSound(AudioClips clipName) { PlaySound(AudioClipName(c
 
 void KelpSoundManger::PlaySound(std::string_view clipName) {
   // A manager without a source of its own has nothing to play one-shots on.
-  if (AudioSource* source = audioSource.get()) PlayOnSource(clipName, *source, 1.0f);
+  if (audio::AudioSource* source = audioSource.get()) PlayOnSource(clipName, *source, 1.0f);
 }
 
 void KelpSoundManger::playSound(int32_t index) {
@@ -56,7 +56,7 @@ void KelpSoundManger::playSound(int32_t index) {
                     " (it has " + std::to_string(audios.size()) + ")");
     return;
   }
-  AudioSource* source = audioSource.get();
+  audio::AudioSource* source = audioSource.get();
   if (source == nullptr) return;
   source->clip = audios[static_cast<size_t>(index)].clip;
   source->Play();
@@ -77,9 +77,9 @@ void KelpSoundManger::PlayLoopSound(std::string_view audioName, float volume) {
     // next request tries again.
     GameObject* copy = pooler->GetPooledObject(ObjectPoolItems::LoopAudioSource, true);
     if (copy == nullptr) return;
-    it = loopAudioSourceDictionary.emplace(std::string(audioName), Ref<AudioSource>(copy->GetComponent<AudioSource>())).first;
+    it = loopAudioSourceDictionary.emplace(std::string(audioName), Ref<audio::AudioSource>(copy->GetComponent<audio::AudioSource>())).first;
   }
-  AudioSource* source = it->second.get();
+  audio::AudioSource* source = it->second.get();
   if (source == nullptr) return;
   source->gameObject().SetActive(true);
   source->loop = true;
@@ -91,7 +91,7 @@ void KelpSoundManger::StopLoopSound(AudioClips clipName) { StopLoopSound(AudioCl
 void KelpSoundManger::StopLoopSound(std::string_view audioName) {
   auto it = loopAudioSourceDictionary.find(audioName);
   if (it == loopAudioSourceDictionary.end()) return;
-  AudioSource* source = it->second.get();
+  audio::AudioSource* source = it->second.get();
   if (source == nullptr) return;
   source->Stop();
   source->gameObject().SetActive(false);

@@ -31,7 +31,7 @@ std::string AudioClipName(AudioClips clip);
 struct Audio {
   using CantossSerializable = void;
   std::string audioName;
-  Ref<AudioClip> clip;
+  Ref<audio::AudioClip> clip;
 };
 
 class KelpSoundManger : public Component {
@@ -39,14 +39,14 @@ class KelpSoundManger : public Component {
   // The clips, as designers list them; names must be unique.
   std::vector<Audio> audios;
   // The source for one-shots: the AudioSource on this object, taken when created.
-  Ref<AudioSource> audioSource;
+  Ref<audio::AudioSource> audioSource;
   // The scene's pooler, found when created; the loops borrow their sources from it.
   Ref<ObjectPooler> objectPooler;
   // audios by name, built when created.
-  StringMap<Ref<AudioClip>> soundDictionary;
+  StringMap<Ref<audio::AudioClip>> soundDictionary;
   // The looping source each name was given; an entry stays for the manager's life, so a
   // stopped loop resumes on the same source.
-  StringMap<Ref<AudioSource>> loopAudioSourceDictionary;
+  StringMap<Ref<audio::AudioSource>> loopAudioSourceDictionary;
 
   // One-shot at volume 1 on the own source.
   void playSound(AudioClips clipName);
@@ -69,7 +69,7 @@ class KelpSoundManger : public Component {
  protected:
   // Sets the volume and the clip of source and starts it; an unknown name logs "audio clip
   // does not exist" and plays nothing.
-  void PlayOnSource(std::string_view clipName, AudioSource& source, float volume);
+  void PlayOnSource(std::string_view clipName, audio::AudioSource& source, float volume);
 };
 
 }  // namespace cantoss

@@ -35,13 +35,13 @@ SoundManager* SoundManager::Instance() {
 
 void SoundManager::Start() {
   isSoundOn = Store().load();
-  AudioListener::SetVolume(isSoundOn ? 1.0f : 0.0f);
+  audio::AudioListener::SetVolume(isSoundOn ? 1.0f : 0.0f);
 }
 
 void SoundManager::toggleSoundOnOff() {
   playSound(AudioClips::UI);
   isSoundOn = !isSoundOn;
-  AudioListener::SetVolume(isSoundOn ? 1.0f : 0.0f);
+  audio::AudioListener::SetVolume(isSoundOn ? 1.0f : 0.0f);
   Store().save(isSoundOn);
 }
 

@@ -31,12 +31,12 @@ void WindowBase::Closed() {}
 void WindowBase::SetOnComplete(std::function<void()> onComplete) { OnComplete = std::move(onComplete); }
 
 bool WindowBase::IsOpen() const {
-  const CanvasGroup* group = canvasGroup.get();
+  const ui::CanvasGroup* group = canvasGroup.get();
   return group != nullptr && group->alpha >= 1.0f && group->interactable && group->blocksRaycasts;
 }
 
 void WindowBase::SetShown(bool shown) {
-  CanvasGroup* group = canvasGroup.get();
+  ui::CanvasGroup* group = canvasGroup.get();
   if (group == nullptr) return;
   group->alpha = shown ? 1.0f : 0.0f;
   group->interactable = shown;

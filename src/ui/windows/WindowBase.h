@@ -14,15 +14,18 @@
 #include "platform/engine/Object.h"
 #include "ui/windows/IWindow.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class CanvasGroup;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class WindowBase : public Component, public IWindow {
  public:
   // The group that shows and hides the whole window. Required: a window without one can be
   // neither shown nor hidden (the manager logs it at registration).
-  Ref<CanvasGroup> canvasGroup;
+  Ref<ui::CanvasGroup> canvasGroup;
 
   // Activates the window's scene object. Subclasses that keep pools or subscriptions
   // extend it and call this first.

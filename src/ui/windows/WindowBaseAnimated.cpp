@@ -7,13 +7,13 @@
 namespace cantoss {
 
 void WindowBaseAnimated::Open() {
-  CanvasGroup* group = canvasGroup.get();
+  ui::CanvasGroup* group = canvasGroup.get();
   if (group == nullptr || group->alpha > 0.0f) return;
   SetShown(true);
 }
 
 void WindowBaseAnimated::Close() {
-  if (CanvasGroup* group = canvasGroup.get()) group->interactable = false;
+  if (ui::CanvasGroup* group = canvasGroup.get()) group->interactable = false;
 }
 
 void WindowBaseAnimated::Closed() {

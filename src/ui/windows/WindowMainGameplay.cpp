@@ -6,7 +6,7 @@
 namespace cantoss {
 
 void WindowMainGameplay::SetPanelObjectState(bool state) {
-  if (RectTransform* panel = stepsPanel.get()) panel->gameObject().SetActive(state);
+  if (ui::RectTransform* panel = stepsPanel.get()) panel->gameObject().SetActive(state);
 }
 
 CANTOSS_TYPE(WindowMainGameplay) {

@@ -5,17 +5,20 @@
 #include "platform/engine/Object.h"
 #include "ui/windows/WindowBase.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 
 class RectTransform;
+}  // namespace cantoss::ui
+
+namespace cantoss {
 
 class WindowMainGameplay : public WindowBase {
  public:
-  // The scene's BombSequenceUIController (a match component; the UI library cannot name
-  // its class). Scene data: {"ref": "id", "component": "BombSequenceUIController"}.
+  // The scene's BombSequenceUIController (a match component of the bomb puzzle, not written
+  // yet; the UI library could not name its class anyway). Scene data: {"ref": "id", "component": "BombSequenceUIController"}.
   Ref<Component> sequenceUIController;
   // The panel holding the steps.
-  Ref<RectTransform> stepsPanel;
+  Ref<ui::RectTransform> stepsPanel;
 
   Component* SequenceUIController() const { return sequenceUIController.get(); }
   // Activates or deactivates the panel's scene object.

@@ -3,8 +3,8 @@
 // and from then on lets any code address a window by its class or its class name:
 //
 //   auto* hud = WindowManager::GetWindow<WindowCanThrowGameplay>();
-//   WindowManager::Open("WindowPopup");        // by the class's short name
-//   WindowManager::Close<WindowShop>();
+//   WindowManager::Open("WindowHome");         // by the class's short name
+//   WindowManager::Close<WindowUnlockCutscene>();
 //
 // All operations are class-level and reach the scene's one manager through Instance().
 // Opening a window never touches the others. The manager also serves the scripting

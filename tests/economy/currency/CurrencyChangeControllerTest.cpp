@@ -39,7 +39,7 @@ class MoneyLabelTest : public CurrencyTest {
   }
 
   GameObject& labelObject() { return *engine().Find("Label"); }
-  std::string text() { return labelObject().GetComponent<TextLabel>()->text; }
+  std::string text() { return labelObject().GetComponent<ui::TextLabel>()->text; }
   int deltas() { return labelObject().GetComponent<DeltaProbe>()->count; }
   CurrencyChangeController& label() { return *labelObject().GetComponent<CurrencyChangeController>(); }
 };
@@ -139,7 +139,7 @@ TEST_F(MoneyLabelTest, TakesTheLabelOnItsOwnObjectWhenNoneIsSet) {
   LoadController("", R"(,
     {"name": "Own", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}, {"type": "CurrencyChangeController"}]},
     {"name": "Bare", "components": [{"type": "CurrencyChangeController"}]})");
-  EXPECT_EQ(engine().Find("Own")->GetComponent<TextLabel>()->text, "$1000");
+  EXPECT_EQ(engine().Find("Own")->GetComponent<ui::TextLabel>()->text, "$1000");
   EXPECT_TRUE(log().Contains("Error: Missing Thing"));
   // The label without a text still listens, silently.
   CurrencyController::Instance()->Add(1, false);

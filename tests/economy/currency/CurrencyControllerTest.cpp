@@ -16,9 +16,9 @@ constexpr int32_t kAbsent = -1;  // the key is not stored
 
 void Store(std::string_view key, int32_t value) {
   if (value == kAbsent) {
-    Settings::DeleteKey(key);
+    settings::Settings::DeleteKey(key);
   } else {
-    Settings::SetInt(key, value);
+    settings::Settings::SetInt(key, value);
   }
 }
 
@@ -28,8 +28,8 @@ TEST_F(CurrencyTest, FreshInstallHasTheDefaultBalanceAndNoRevenue) {
   EXPECT_EQ(currency.TotalRevenue(), 0);
   EXPECT_EQ(currency.LastMatchMoney, 0);
   // Reading writes nothing: the defaults stay defaults until something is credited.
-  EXPECT_FALSE(Settings::HasKey("Money"));
-  EXPECT_FALSE(Settings::HasKey("TotalRevenue"));
+  EXPECT_FALSE(settings::Settings::HasKey("Money"));
+  EXPECT_FALSE(settings::Settings::HasKey("TotalRevenue"));
 }
 
 struct CreditCase {
@@ -70,8 +70,8 @@ TEST_F(CurrencyTest, AddCreditsBalanceRevenueAndMatchMoneyOnce) {
     } else {
       currency.Add(c.cash, false);
     }
-    EXPECT_EQ(Settings::GetInt("Money", -99), c.moneyAfter);
-    EXPECT_EQ(Settings::GetInt("TotalRevenue", -99), c.revenueAfter);
+    EXPECT_EQ(settings::Settings::GetInt("Money", -99), c.moneyAfter);
+    EXPECT_EQ(settings::Settings::GetInt("TotalRevenue", -99), c.revenueAfter);
     EXPECT_EQ(currency.LastMatchMoney, c.lastMatchAfter);
     EXPECT_EQ(events, std::vector<int32_t>{c.moneyAfter});
   }
@@ -94,7 +94,7 @@ TEST_F(CurrencyTest, SubstractDebitsOnlyWhatTheBalanceCovers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store("Money", c.money);
-    Settings::SetInt("TotalRevenue", 700);
+    settings::Settings::SetInt("TotalRevenue", 700);
     currency.LastMatchMoney = 40;
     events.clear();
     EXPECT_EQ(currency.Substract(c.cash), c.ok);
@@ -103,7 +103,7 @@ TEST_F(CurrencyTest, SubstractDebitsOnlyWhatTheBalanceCovers) {
     EXPECT_EQ(currency.LastMatchMoney, 40);
     EXPECT_EQ(events, c.ok ? std::vector<int32_t>{c.moneyAfter} : std::vector<int32_t>{});
     // A refused debit writes nothing either.
-    EXPECT_EQ(Settings::HasKey("Money"), c.ok || c.money != kAbsent);
+    EXPECT_EQ(settings::Settings::HasKey("Money"), c.ok || c.money != kAbsent);
   }
 }
 
@@ -111,8 +111,8 @@ TEST_F(CurrencyTest, WritingThePropertiesClampsAtZeroAndRaisesNothing) {
   CurrencyController& currency = LoadController();
   currency.SetCurrentMoney(-7);
   currency.SetTotalRevenue(-1);
-  EXPECT_EQ(Settings::GetInt("Money", -99), 0);
-  EXPECT_EQ(Settings::GetInt("TotalRevenue", -99), 0);
+  EXPECT_EQ(settings::Settings::GetInt("Money", -99), 0);
+  EXPECT_EQ(settings::Settings::GetInt("TotalRevenue", -99), 0);
   currency.SetCurrentMoney(321);
   EXPECT_EQ(currency.CurrentMoney(), 321);
   EXPECT_TRUE(events.empty());
@@ -120,7 +120,7 @@ TEST_F(CurrencyTest, WritingThePropertiesClampsAtZeroAndRaisesNothing) {
 
 TEST_F(CurrencyTest, EveryReadGoesToTheStore) {
   CurrencyController& currency = LoadController();
-  Settings::SetInt("Money", 42);  // written by someone else
+  settings::Settings::SetInt("Money", 42);  // written by someone else
   EXPECT_EQ(currency.CurrentMoney(), 42);
   currency.TriggerCurrencyChangedEvent();
   EXPECT_EQ(events, std::vector<int32_t>{42});
@@ -130,13 +130,13 @@ TEST_F(CurrencyTest, BalanceSurvivesARestartAndBeatsTheDefault) {
   LoadController().Add(500, false);
   // A new process: the store is opened again and the next scene's controller has another
   // default, which applies only to a balance never stored.
-  Settings::Close();
-  ASSERT_EQ(Settings::OpenInDataFolder(), "");
+  settings::Settings::Close();
+  ASSERT_EQ(settings::Settings::OpenInDataFolder(), "");
   CurrencyController& next = LoadController(R"(, "defaultCoins": 50)");
   EXPECT_EQ(next.CurrentMoney(), 1500);
   EXPECT_EQ(next.TotalRevenue(), 500);
   EXPECT_EQ(next.LastMatchMoney, 0);  // not stored
-  Settings::DeleteKey("Money");
+  settings::Settings::DeleteKey("Money");
   EXPECT_EQ(next.CurrentMoney(), 50);
 }
 

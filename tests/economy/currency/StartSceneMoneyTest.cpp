@@ -36,11 +36,11 @@ class SceneMoneyTest : public CurrencyTest, public ::testing::WithParamInterface
     ASSERT_EQ(engine().LoadSceneNow(GetParam().scene), "");
     engine().StepFrames(2);
   }
-  std::string balance() { return engine().Find(GetParam().balanceLabel)->GetComponent<TextLabel>()->text; }
+  std::string balance() { return engine().Find(GetParam().balanceLabel)->GetComponent<ui::TextLabel>()->text; }
 };
 
 TEST_P(SceneMoneyTest, TheBalanceLabelShowsAndFollowsTheStoredBalance) {
-  Settings::SetInt("Money", 15678);
+  settings::Settings::SetInt("Money", 15678);
   LoadScene();
   EXPECT_EQ(balance(), "$16K");
   CurrencyController::Instance()->Substract(15678);
@@ -55,19 +55,19 @@ TEST_P(SceneMoneyTest, MusicPlaysAndTheSoundButtonMutesWithATap) {
   ASSERT_NE(music, sound->loopAudioSourceDictionary.end());
   EXPECT_TRUE(music->second->isPlaying());
 
-  engine().Find("SoundSwitch")->GetComponent<Button>()->Press();
+  engine().Find("SoundSwitch")->GetComponent<ui::Button>()->Press();
   EXPECT_FALSE(sound->isSoundOn);
-  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_FLOAT_EQ(audio::AudioListener::volume(), 0.0f);
   ASSERT_NE(haptics::Haptics::Current().last(), nullptr);
   EXPECT_EQ(haptics::Haptics::Current().last()->type, haptics::HapticTypes::LightImpact);
   EXPECT_TRUE(std::filesystem::exists(PlayerData::FilePath()));
 
   // Next start: muted from the first frame.
   PlayerData::Reset();
-  AudioListener::SetVolume(1.0f);
+  audio::AudioListener::SetVolume(1.0f);
   LoadScene();
   EXPECT_FALSE(SoundManager::Instance()->isSoundOn);
-  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_FLOAT_EQ(audio::AudioListener::volume(), 0.0f);
 }
 
 // The match's designer wiring: the throw, the can coming to rest and the prizes landing on a
@@ -92,7 +92,7 @@ TEST_F(CurrencyTest, TheMatchScenesMomentsPlayTheirSounds) {
       {"prizes landed", [&] { table->OnRewardsDropComplete.Invoke(); }, "Land"},
   };
   for (const Moment& m : moments) {
-    sound->audioSource->clip = Ref<AudioClip>();
+    sound->audioSource->clip = Ref<audio::AudioClip>();
     m.happen();
     auto clip = sound->soundDictionary.find(m.sound);
     ASSERT_NE(clip, sound->soundDictionary.end()) << m.sound;

@@ -637,7 +637,7 @@ TEST_F(ControllerTest, ArrowAndPlacementSwitchesAndTheArrowReset) {
     EXPECT_EQ(game->ArrowCanObjects[0]->activeSelf(), state);
     EXPECT_EQ(game->RewardPlacementObjects[0]->activeSelf(), !state);
   }
-  RectTransform* body = thrower->arrowPanel->pullArrowTransform.get();
+  ui::RectTransform* body = thrower->arrowPanel->pullArrowTransform.get();
   ASSERT_NE(body, nullptr);
   body->SetSizeDelta({20, 40});
   game->ResetThrowArrowSize();

@@ -83,7 +83,7 @@ class MatchResultViewTest : public testing::StoredSettingsTest {
     game->OnRewardCollected(enemy);
     StepSeconds(0.5f);  // the HUD's count-ups are over
   }
-  std::string Amount() { return engine().Find("Amount")->GetComponent<TextLabel>()->text; }
+  std::string Amount() { return engine().Find("Amount")->GetComponent<ui::TextLabel>()->text; }
   std::string Balance() { return balance->_moneyText->text; }
   int ActiveCoins() {
     int n = 0;
@@ -154,7 +154,7 @@ TEST_F(MatchResultViewTest, NoWinMeansNothingWonAndABalanceThatFollowsAtOnce) {
     Score(c.player, c.enemy);
     view->ShowResult();
     EXPECT_EQ(Amount(), "+$0") << c.what;
-    EXPECT_EQ(engine().Find("Amount")->GetComponent<TextLabel>()->color, view->noWinningsColor) << c.what;
+    EXPECT_EQ(engine().Find("Amount")->GetComponent<ui::TextLabel>()->color, view->noWinningsColor) << c.what;
     EXPECT_EQ(view->coinsLaunched(), 0) << c.what;
     EXPECT_TRUE(balance->enabled()) << c.what;
     bank->Add(7);
@@ -165,11 +165,11 @@ TEST_F(MatchResultViewTest, NoWinMeansNothingWonAndABalanceThatFollowsAtOnce) {
 }
 
 TEST_F(MatchResultViewTest, TheUnlockedLabelStandsOverTheBoxAndInsideTheScreen) {
-  RectTransform* label = view->unlockedLabel.get();
+  ui::RectTransform* label = view->unlockedLabel.get();
   ASSERT_NE(label, nullptr);
   Transform& box = engine().Find("Unlock Box")->transform();
   label->gameObject().SetActive(true);
-  const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const Vector2 screen(static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height()));
   struct Case {
     const char* what;
     Vector3 box;
@@ -191,7 +191,7 @@ TEST_F(MatchResultViewTest, TheUnlockedLabelStandsOverTheBoxAndInsideTheScreen) 
     EXPECT_GE(corners[0].y, 0.0f) << c.what;
     EXPECT_LE(corners[2].y, screen.y) << c.what;
     if (c.followsExactly) {
-      const Vector2 over = RectTransformUtility::WorldToScreenPoint(Camera::main(), c.box + view->unlockedLabelOffset);
+      const Vector2 over = ui::RectTransformUtility::WorldToScreenPoint(render::Camera::main(), c.box + view->unlockedLabelOffset);
       EXPECT_NEAR(label->transform().position().x, over.x, 0.5f) << c.what;
       EXPECT_NEAR(label->transform().position().y, over.y, 0.5f) << c.what;
     }

@@ -243,7 +243,7 @@ TEST_F(PrizeSetupTest, APrizeGoneDuringSetupEndsSetupOnceNothingMoreCanBePlaced)
 
 TEST_F(PrizeSetupTest, TheHintCountsThePlacedPrizesOfTheLevelsSlots) {
   Load({"duck", "ball", "gem"}, 2);
-  const TextMesh* hint = engine().Find("Placement Hint")->GetComponent<TextMesh>();
+  const render::TextMesh* hint = engine().Find("Placement Hint")->GetComponent<render::TextMesh>();
   engine().Step();
   EXPECT_EQ(hint->text, "drag the prizes\nonto the tapes\nplaced 0 / 2");
   slots[1]->ProvidePrize(PrizeOf("gem"));

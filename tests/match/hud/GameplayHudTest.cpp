@@ -241,7 +241,7 @@ TEST_F(GameplayHudTest, SpeedReadOutShowsTheSquaredSpeedWhileWatching) {
   body.useGravity = false;
   Throwable& throwable = can.AddComponent<Throwable>();
   SpeedMagnitudeDisplay& display = *window->speedMagnitudeDisplay;
-  const TextLabel& text = *display.speedText;
+  const ui::TextLabel& text = *display.speedText;
 
   body.SetVelocity({3, 4, 0});
   engine().Step();

@@ -36,7 +36,7 @@ TEST_F(LevelLabelTest, TheShippedLabelShowsTheLevelBeingPlayedFromOne) {
     script::VariablesManager::SetGlobal("level", c.level);
     LoadScene(json{{"objects", {canvas}}}.dump());
     engine().Step();
-    const TextLabel* label = engine().Find("Level Label")->GetComponent<TextLabel>();
+    const ui::TextLabel* label = engine().Find("Level Label")->GetComponent<ui::TextLabel>();
     EXPECT_EQ(label->text, c.text);
     // A win raises the level before the scene is left: the label keeps the level played.
     script::VariablesManager::SetGlobal("level", c.level + 1);

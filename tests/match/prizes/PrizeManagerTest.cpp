@@ -93,7 +93,7 @@ TEST_F(PrizeManagerTest, SpawnsOnePrizePerKindOrTheCountOfEachWithDuplicates) {
 TEST_F(PrizeManagerTest, PrizesAppearInTheBoxTurnedTowardsTheMainCameraAndOnlyOnce) {
   manager->Spawn(Level({"duck", "ball", "gem", "trophy", "cash"}, false, 1));
   ASSERT_EQ(manager->enabledPrizes.size(), 5u);
-  const Transform& cam = Camera::main()->transform();
+  const Transform& cam = render::Camera::main()->transform();
   for (const Ref<Prize>& p : manager->enabledPrizes) {
     const Vector3 at = p->transform().position();
     EXPECT_LE(std::abs(at.x + 1.5f), 0.3f + 1e-5f) << at;

@@ -90,11 +90,11 @@ TEST_F(RewardsDatabaseTest, TheAuthoredCatalogueHoldsEightOrMoreKindsEachOfItsOw
     EXPECT_NE(prize->tweenAnimation.get(), nullptr);
     ASSERT_NE(prize->lookAtConstraint.get(), nullptr);
     EXPECT_NE(&prize->priceText->gameObject(), &prize->gameObject()) << "the label is switched on a child object";
-    auto* renderer = prize->gameObject().GetComponentInChildren<MeshRenderer>(true);
-    auto* filter = prize->gameObject().GetComponentInChildren<MeshFilter>(true);
+    auto* renderer = prize->gameObject().GetComponentInChildren<render::MeshRenderer>(true);
+    auto* filter = prize->gameObject().GetComponentInChildren<render::MeshFilter>(true);
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(filter, nullptr);
-    const Material* material = renderer->drawnMaterial();
+    const render::Material* material = renderer->drawnMaterial();
     ASSERT_NE(material, nullptr);
     const Vector3 scale = renderer->transform().localScale();
     const Color c = material->color;

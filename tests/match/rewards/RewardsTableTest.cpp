@@ -35,7 +35,7 @@ class RewardsTableTest : public testing::EngineTest {
         "moneyDroppedOnTable": "@money", "spawnArea": [0.6, 0, 0.6]}]}
     ]})");
     table = FindObjectOfType<RewardsTable>();
-    label = FindObjectOfType<TextMesh>();
+    label = FindObjectOfType<render::TextMesh>();
     table->OnRewardsDropComplete.AddListener([this] { completions.push_back(Time::time()); });
     engine().Step();
   }
@@ -67,7 +67,7 @@ class RewardsTableTest : public testing::EngineTest {
   }
 
   RewardsTable* table = nullptr;
-  TextMesh* label = nullptr;
+  render::TextMesh* label = nullptr;
   std::vector<float> completions;
   std::vector<float> released;
   std::vector<std::string> shown;

@@ -108,7 +108,7 @@ TEST_P(ShippedMatchEndTest, BothTablesDropWhatTheirSideWonUnderTheResult) {
   bool clicked = false, checkedTables = false;
   while (Time::time() - end < 6.0f && reloadedAt < 0) {
     if (c.clickAt >= 0 && !clicked && Time::time() - end >= c.clickAt) {
-      Object("Skip Area").GetComponent<Button>()->Press();
+      Object("Skip Area").GetComponent<ui::Button>()->Press();
       clicked = true;
     }
     engine().Step();

@@ -84,7 +84,7 @@ class TapeTest : public testing::EngineTest {
 TEST_F(TapeTest, ACanThatStopsInsideASlotVolumeClaimsTheSlotsPrizeExactlyOnce) {
   Prize& duck = PlaceIn(*tape1, "duck");
   auto* pointer = tape1->PrizeSlot->pointerRenderer.get();
-  const Material* shared = Resources::Load<Material>("materials/slot_collected.json");
+  const render::Material* shared = Resources::Load<render::Material>("materials/slot_collected.json");
 
   RestCanAt({0.5f, 0.06f, 1.1f});
   EXPECT_EQ(claims, (std::vector<std::string>{"Tape 1 10"}));

@@ -18,9 +18,9 @@ namespace {
 
 class AudioTest : public testing::EngineTest {
  protected:
-  AudioSource& Source(const char* clipName) {
-    AudioSource& s = GameObject::Create("speaker").AddComponent<AudioSource>();
-    s.clip = AudioClip::Find(clipName);
+  audio::AudioSource& Source(const char* clipName) {
+    audio::AudioSource& s = GameObject::Create("speaker").AddComponent<audio::AudioSource>();
+    s.clip = audio::AudioClip::Find(clipName);
     return s;
   }
   const std::vector<std::string>& started() { return audio::AudioSystem::Get().startedFiles(); }
@@ -33,12 +33,12 @@ TEST_F(AudioTest, OurClipsAreFoundByNameWithTheirLengths) {
   };
   for (const Case c : {Case{"throw", 0.35f}, Case{"hit", 0.4f}, Case{"win", 1.2f}, Case{"coin", 0.32f},
                        Case{"button", 0.05f}, Case{"music_gameplay", 8.0f}}) {
-    AudioClip* clip = AudioClip::Find(c.name);
+    audio::AudioClip* clip = audio::AudioClip::Find(c.name);
     ASSERT_NE(clip, nullptr) << c.name;
     EXPECT_NEAR(clip->length(), c.seconds, 0.01f) << c.name;
-    EXPECT_EQ(AudioClip::Find(c.name), clip);
+    EXPECT_EQ(audio::AudioClip::Find(c.name), clip);
   }
-  EXPECT_EQ(AudioClip::Find("no such sound"), nullptr);
+  EXPECT_EQ(audio::AudioClip::Find("no such sound"), nullptr);
   EXPECT_TRUE(log().Contains("no such sound"));
   EXPECT_EQ(audio::AudioSystem::Get().backendName(), "null");
 }
@@ -48,15 +48,15 @@ TEST_F(AudioTest, ABareSoundFileIsAClipToo) {
   std::filesystem::create_directories(assets.path() + "/audio");
   std::filesystem::copy_file(testing::AssetsPath() + "/audio/coin.wav", assets.path() + "/audio/ping.wav");
   Application::SetAssetsPath(assets.path());
-  AudioClip* clip = AudioClip::Find("ping");
+  audio::AudioClip* clip = audio::AudioClip::Find("ping");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->file, "audio/ping.wav");
-  EXPECT_EQ(AudioClip::Find("ping"), clip);
+  EXPECT_EQ(audio::AudioClip::Find("ping"), clip);
   EXPECT_NEAR(clip->length(), 0.32f, 0.01f);
 }
 
 TEST_F(AudioTest, AOneShotLastsAsLongAsItsClipAndALoopUntilStopped) {
-  AudioSource& shot = Source("coin");
+  audio::AudioSource& shot = Source("coin");
   shot.Play();
   EXPECT_TRUE(shot.isPlaying());
   StepSeconds(0.25f);
@@ -64,7 +64,7 @@ TEST_F(AudioTest, AOneShotLastsAsLongAsItsClipAndALoopUntilStopped) {
   StepSeconds(0.15f);
   EXPECT_FALSE(shot.isPlaying());
 
-  AudioSource& music = Source("music_gameplay");
+  audio::AudioSource& music = Source("music_gameplay");
   music.loop = true;
   music.Play();
   StepSeconds(9);
@@ -74,27 +74,27 @@ TEST_F(AudioTest, AOneShotLastsAsLongAsItsClipAndALoopUntilStopped) {
 }
 
 TEST_F(AudioTest, PlayRestartsAndCutsWhatTheSourceWasPlaying) {
-  AudioSource& s = Source("win");
+  audio::AudioSource& s = Source("win");
   s.Play();
   StepSeconds(1.0f);
-  s.clip = AudioClip::Find("hit");
+  s.clip = audio::AudioClip::Find("hit");
   s.Play();
-  s.clip = AudioClip::Find("win");
+  s.clip = audio::AudioClip::Find("win");
   s.Play();
   StepSeconds(1.0f);
   EXPECT_TRUE(s.isPlaying()) << "the second win started over";
   EXPECT_EQ(started(), (std::vector<std::string>{"audio/win.wav", "audio/hit.wav", "audio/win.wav"}));
 
   // A one-shot plays beside it and leaves clip and isPlaying alone.
-  s.PlayOneShot(AudioClip::Find("coin"), 0.5f);
-  EXPECT_EQ(s.clip.get(), AudioClip::Find("win"));
+  s.PlayOneShot(audio::AudioClip::Find("coin"), 0.5f);
+  EXPECT_EQ(s.clip.get(), audio::AudioClip::Find("win"));
   StepSeconds(0.5f);
   EXPECT_FALSE(s.isPlaying());
   EXPECT_EQ(started().back(), "audio/coin.wav");
 }
 
 TEST_F(AudioTest, PausedSourcesHoldTheirPlace) {
-  AudioSource& s = Source("coin");
+  audio::AudioSource& s = Source("coin");
   s.Play();
   StepSeconds(0.2f);
   s.Pause();
@@ -107,7 +107,7 @@ TEST_F(AudioTest, PausedSourcesHoldTheirPlace) {
 }
 
 TEST_F(AudioTest, DisabledSourcesStopAndRefuseToPlay) {
-  AudioSource& s = Source("music_gameplay");
+  audio::AudioSource& s = Source("music_gameplay");
   s.loop = true;
   s.Play();
   s.gameObject().SetActive(false);
@@ -126,24 +126,24 @@ TEST_F(AudioTest, PlayOnAwakeStartsTheClipFromSceneData) {
   LoadScene(R"({"objects": [{"name": "music", "components": [
     {"type": "AudioSource", "clip": "audio/music_gameplay.json", "loop": true, "volume": 0.7}]},
     {"name": "quiet", "components": [{"type": "AudioSource", "clip": "audio/coin.json", "playOnAwake": false}]}]})");
-  auto* music = engine().Find("music")->GetComponent<AudioSource>();
+  auto* music = engine().Find("music")->GetComponent<audio::AudioSource>();
   EXPECT_TRUE(music->isPlaying());
   EXPECT_FLOAT_EQ(music->volume, 0.7f);
-  EXPECT_FALSE(engine().Find("quiet")->GetComponent<AudioSource>()->isPlaying());
+  EXPECT_FALSE(engine().Find("quiet")->GetComponent<audio::AudioSource>()->isPlaying());
 }
 
 TEST_F(AudioTest, TheListenerVolumeIsClampedAndStartsAtOneWithEachEngine) {
-  EXPECT_EQ(AudioListener::volume(), 1.0f);
-  AudioListener::SetVolume(3);
-  EXPECT_EQ(AudioListener::volume(), 1.0f);
-  AudioListener::SetVolume(-1);
-  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_EQ(audio::AudioListener::volume(), 1.0f);
+  audio::AudioListener::SetVolume(3);
+  EXPECT_EQ(audio::AudioListener::volume(), 1.0f);
+  audio::AudioListener::SetVolume(-1);
+  EXPECT_EQ(audio::AudioListener::volume(), 0.0f);
   // Muted, sounds still play (and still end): only nothing is heard.
-  AudioSource& s = Source("coin");
+  audio::AudioSource& s = Source("coin");
   s.Play();
   EXPECT_TRUE(s.isPlaying());
-  AudioListener::SetPause(true);
-  EXPECT_TRUE(AudioListener::pause());
+  audio::AudioListener::SetPause(true);
+  EXPECT_TRUE(audio::AudioListener::pause());
 }
 
 class SdlAudioTest : public testing::EngineTest {
@@ -163,8 +163,8 @@ class SdlAudioTest : public testing::EngineTest {
 TEST_F(SdlAudioTest, PlaysStopsAndReportsUnplayableFiles) {
   auto& system = audio::AudioSystem::Get();
   if (system.backendName() != "sdl") GTEST_SKIP() << "SDL could not open even its dummy audio device";
-  AudioSource& s = GameObject::Create("speaker").AddComponent<AudioSource>();
-  s.clip = AudioClip::Find("music_gameplay");
+  audio::AudioSource& s = GameObject::Create("speaker").AddComponent<audio::AudioSource>();
+  s.clip = audio::AudioClip::Find("music_gameplay");
   s.loop = true;
   s.Play();
   EXPECT_TRUE(s.isPlaying());
@@ -177,7 +177,7 @@ TEST_F(SdlAudioTest, PlaysStopsAndReportsUnplayableFiles) {
   s.Stop();
   EXPECT_FALSE(s.isPlaying());
 
-  auto broken = std::make_unique<AudioClip>();
+  auto broken = std::make_unique<audio::AudioClip>();
   broken->file = "audio/missing.wav";
   s.clip = broken.get();
   s.Play();

@@ -250,7 +250,7 @@ TEST_F(CameraBrainTest, ADestroyedLiveCameraHandsOverWithoutAJump) {
 // brain's object takes the live camera's lens, blends included.
 TEST_F(CameraBrainTest, TheDrawnCameraSeesThroughTheLiveLens) {
   CameraBrain& brain = MakeBrain(BlendStyle::Cut);
-  auto& drawn = brain.gameObject().AddComponent<Camera>();
+  auto& drawn = brain.gameObject().AddComponent<render::Camera>();
   VirtualCamera& cam = MakeCamera("cam", 10, {0, 1, 0});
   cam.lens = {40.0f, 0.1f, 200.0f};
   engine().Step();

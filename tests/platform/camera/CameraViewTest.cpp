@@ -143,12 +143,12 @@ TEST_F(CameraRigTest, WithNothingBoundTheTaggedMainCameraIsUsed) {
 TEST_F(CameraRigTest, FollowsTheScreenUntilASizeIsPinned) {
   CameraRig& rig = CameraRig::Main();
   EXPECT_EQ(rig.screenSize(), Vector2(1080, 1920));
-  Screen::SetSize(540, 960);
+  render::Screen::SetSize(540, 960);
   EXPECT_EQ(rig.view().screenSize, Vector2(540, 960));
   const Vector3 centre = rig.WorldToScreenPoint(rig.state().position + Vector3(0, 0, 5));
   EXPECT_NEAR(centre.x, 270, 1e-3);
   EXPECT_NEAR(centre.y, 480, 1e-3);
-  Screen::Reset();
+  render::Screen::Reset();
   EXPECT_EQ(rig.screenSize(), Vector2(1080, 1920));
 }
 

@@ -33,8 +33,8 @@ namespace {
   return Near(Vector3(a.x, a.y, 0), Vector3(b.x, b.y, 0), tolerance);
 }
 
-Sprite* Coin() {
-  SpriteAtlas* atlas = SpriteAtlas::Default();
+ui::Sprite* Coin() {
+  ui::SpriteAtlas* atlas = ui::SpriteAtlas::Default();
   return atlas != nullptr ? atlas->GetSprite("coin") : nullptr;
 }
 
@@ -61,11 +61,11 @@ class ParticleDrawTest : public testing::EngineTest {
   }
 
   // A root canvas; on the headless 1080 x 1920 screen its scale is 1080 / reference width.
-  Canvas& MakeCanvas(const char* name, int sortingOrder, Vector2 reference = {1080, 1920}) {
+  ui::Canvas& MakeCanvas(const char* name, int sortingOrder, Vector2 reference = {1080, 1920}) {
     GameObject& go = GameObject::Create(name);
     go.SetActive(false);
-    RectTransform::Require(go);
-    auto& canvas = go.AddComponent<Canvas>();
+    ui::RectTransform::Require(go);
+    auto& canvas = go.AddComponent<ui::Canvas>();
     canvas.sortingOrder = sortingOrder;
     canvas.referenceResolution = reference;
     go.SetActive(true);
@@ -86,7 +86,7 @@ TEST_F(ParticleDrawTest, WorldParticlesAreBillboardsWhereTheParticlesAreWithThei
       {"world space stays where it was emitted", SimulationSpace::World, {1, 2, 3}},
       {"local space moves with the object", SimulationSpace::Local, {1, 2, 7}},
   };
-  Sprite* coin = Coin();
+  ui::Sprite* coin = Coin();
   ASSERT_NE(coin, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +94,7 @@ TEST_F(ParticleDrawTest, WorldParticlesAreBillboardsWhereTheParticlesAreWithThei
     ps.gameObject().SetLayer(5);
     ps.transform().SetPosition(Vector3(-2, 0, 1));
     ps.simulationSpace = c.space;
-    ps.sprite = Ref<Sprite>(coin);
+    ps.sprite = Ref<ui::Sprite>(coin);
     ps.startRotation = 30.0f;
     EmitParams at;
     at.position = Vector3(1, 2, 3);
@@ -169,24 +169,24 @@ TEST_F(ParticleDrawTest, UiParticlesAreScreenQuadsInTheirCanvasLayerAndSpace) {
       {"two pixels a unit", {540, 960}, 0, {740, 1060}, 80},
       {"turned a quarter counter-clockwise", {1080, 1920}, 90, {640, 1010}, 40},
   };
-  Sprite* coin = Coin();
+  ui::Sprite* coin = Coin();
   ASSERT_NE(coin, nullptr);
   // The UI draws into the headless canvas only when asked to.
   ui::UiSystem::Get().drawWithoutWindow = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Canvas& canvas = MakeCanvas("Hud", 7, c.reference);
+    ui::Canvas& canvas = MakeCanvas("Hud", 7, c.reference);
     GameObject& panel = GameObject::Create("Panel", &canvas.transform());
-    RectTransform::Require(panel);
-    panel.AddComponent<Image>().color = Color::blue();
-    Canvas& above = MakeCanvas("Popup", 9);
+    ui::RectTransform::Require(panel);
+    panel.AddComponent<ui::Image>().color = Color::blue();
+    ui::Canvas& above = MakeCanvas("Popup", 9);
     GameObject& popup = GameObject::Create("Dim", &above.transform());
-    RectTransform::Require(popup);
-    popup.AddComponent<Image>().color = Color(0, 0, 0, 0.5f);
+    ui::RectTransform::Require(popup);
+    popup.AddComponent<ui::Image>().color = Color(0, 0, 0, 0.5f);
 
     ParticleSystem& ps = MakeSystem("Coins", &canvas.transform());
     ps.transform().SetLocalPosition(Vector3(100, 50, 0));
-    ps.sprite = Ref<Sprite>(coin);
+    ps.sprite = Ref<ui::Sprite>(coin);
     ps.startSize = 40.0f;
     ps.startRotation = c.rotation;
     ps.startColor = Color(1, 1, 0, 1);
@@ -230,11 +230,11 @@ TEST_F(ParticleDrawTest, UiParticlesAreScreenQuadsInTheirCanvasLayerAndSpace) {
 }
 
 TEST_F(ParticleDrawTest, CanvasGroupsAboveFadeUiParticles) {
-  Canvas& canvas = MakeCanvas("Hud", 0);
-  auto& group = canvas.gameObject().AddComponent<CanvasGroup>();
+  ui::Canvas& canvas = MakeCanvas("Hud", 0);
+  auto& group = canvas.gameObject().AddComponent<ui::CanvasGroup>();
   group.alpha = 0.5f;
   GameObject& window = GameObject::Create("Window", &canvas.transform());
-  window.AddComponent<CanvasGroup>().alpha = 0.5f;
+  window.AddComponent<ui::CanvasGroup>().alpha = 0.5f;
   ParticleSystem& ps = MakeSystem("Coins", &window.transform());
   ps.startColor = Color(1, 1, 1, 0.8f);
   ps.Emit(1);
@@ -248,29 +248,29 @@ TEST_F(ParticleDrawTest, SystemsThatAreOffClearedOrHiddenDrawNothing) {
   struct Case {
     const char* name;
     bool underCanvas;
-    std::function<void(ParticleSystem&, Canvas&)> hide;
+    std::function<void(ParticleSystem&, ui::Canvas&)> hide;
   };
   const Case cases[] = {
-      {"object switched off", false, [](ParticleSystem& ps, Canvas&) { ps.gameObject().SetActive(false); }},
-      {"component disabled", false, [](ParticleSystem& ps, Canvas&) { ps.SetEnabled(false); }},
+      {"object switched off", false, [](ParticleSystem& ps, ui::Canvas&) { ps.gameObject().SetActive(false); }},
+      {"component disabled", false, [](ParticleSystem& ps, ui::Canvas&) { ps.SetEnabled(false); }},
       {"stopped with clear", false,
-       [](ParticleSystem& ps, Canvas&) { ps.Stop(true, StopBehavior::StopEmittingAndClear); }},
-      {"cleared", false, [](ParticleSystem& ps, Canvas&) { ps.Clear(); }},
+       [](ParticleSystem& ps, ui::Canvas&) { ps.Stop(true, StopBehavior::StopEmittingAndClear); }},
+      {"cleared", false, [](ParticleSystem& ps, ui::Canvas&) { ps.Clear(); }},
       {"destroyed", false,
-       [](ParticleSystem& ps, Canvas&) {
+       [](ParticleSystem& ps, ui::Canvas&) {
          Destroy(&ps.gameObject());
          Engine::Current().FlushDestroys();
        }},
       {"UI, stopped with clear", true,
-       [](ParticleSystem& ps, Canvas&) { ps.Stop(true, StopBehavior::StopEmittingAndClear); }},
-      {"UI, canvas disabled", true, [](ParticleSystem&, Canvas& canvas) { canvas.SetEnabled(false); }},
+       [](ParticleSystem& ps, ui::Canvas&) { ps.Stop(true, StopBehavior::StopEmittingAndClear); }},
+      {"UI, canvas disabled", true, [](ParticleSystem&, ui::Canvas& canvas) { canvas.SetEnabled(false); }},
       {"UI, canvas group at alpha 0", true,
-       [](ParticleSystem&, Canvas& canvas) { canvas.gameObject().AddComponent<CanvasGroup>().alpha = 0.0f; }},
+       [](ParticleSystem&, ui::Canvas& canvas) { canvas.gameObject().AddComponent<ui::CanvasGroup>().alpha = 0.0f; }},
   };
   const render::TextureId dot = ParticleRenderSystem::DefaultTexture();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Canvas& canvas = MakeCanvas("Hud", 0);
+    ui::Canvas& canvas = MakeCanvas("Hud", 0);
     ParticleSystem& ps = MakeSystem("Sparks", c.underCanvas ? &canvas.transform() : nullptr);
     const Ref<GameObject> sparks(&ps.gameObject());
     ps.Emit(4);
@@ -302,7 +302,7 @@ TEST_F(ParticleDrawTest, ASystemSwitchedOffAndOnDrawsItsNewParticlesOnce) {
 }
 
 TEST_F(ParticleDrawTest, TheCoinTemplatesDrawCoinsInTheWorldAndOnTheCanvas) {
-  Sprite* coin = Coin();
+  ui::Sprite* coin = Coin();
   ASSERT_NE(coin, nullptr);
   std::string error;
   Template* world = Resources::LoadTemplate("templates/economy/coins_particles.json", &error);
@@ -318,7 +318,7 @@ TEST_F(ParticleDrawTest, TheCoinTemplatesDrawCoinsInTheWorldAndOnTheCanvas) {
   EXPECT_EQ(worldSystem->sprite.get(), coin);
   worldSystem->Emit(5);
 
-  Canvas& canvas = MakeCanvas("Hud", 4);
+  ui::Canvas& canvas = MakeCanvas("Hud", 4);
   GameObject* onCanvas = Instantiate(*ui, &canvas.transform());
   ASSERT_NE(onCanvas, nullptr);
   onCanvas->transform().SetPosition(Vector3(300, 800, 0));

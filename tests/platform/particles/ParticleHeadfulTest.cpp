@@ -58,7 +58,7 @@ TEST_F(ParticleHeadfulTest, BurstsShowTheirColoursWhereTheyPlay) {
   options.title = "cantoss particles test";
   std::unique_ptr<render::Window> window = render::Window::Open(options, error);
   ASSERT_NE(window, nullptr) << error;
-  ASSERT_EQ(Screen::width(), 540);
+  ASSERT_EQ(render::Screen::width(), 540);
   LoadScene(kScene);
   GameObject* canvasObject = engine().Find("Canvas");
   ASSERT_NE(canvasObject, nullptr);
@@ -105,7 +105,7 @@ TEST_F(ParticleHeadfulTest, BurstsShowTheirColoursWhereTheyPlay) {
   int pw = 0, ph = 0;
   ASSERT_TRUE(window->ReadPixels(rgba, pw, ph));
   const Picture pic(std::move(rgba), pw, ph);
-  Camera* cam = Camera::main();
+  render::Camera* cam = render::Camera::main();
   ASSERT_NE(cam, nullptr);
   auto screen = [&](Vector3 world) {
     const Vector3 s = cam->WorldToScreenPoint(world);

@@ -16,27 +16,27 @@ class CameraTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Screen::Reset();
+    render::Screen::Reset();
   }
-  Camera& MakeCamera(const char* name, Vector3 pos, Vector3 euler, const char* tag = "MainCamera") {
+  render::Camera& MakeCamera(const char* name, Vector3 pos, Vector3 euler, const char* tag = "MainCamera") {
     GameObject& go = GameObject::Create(name);
     go.SetTag(tag);
     go.transform().SetPosition(pos);
     go.transform().SetRotation(Quaternion::Euler(euler));
-    return go.AddComponent<Camera>();
+    return go.AddComponent<render::Camera>();
   }
 };
 
 TEST_F(CameraTest, HeadlessScreenIsAPortraitPhone) {
-  Camera& cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
+  render::Camera& cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
   EXPECT_EQ(cam.pixelWidth(), 1080);
   EXPECT_EQ(cam.pixelHeight(), 1920);
   EXPECT_FLOAT_EQ(cam.aspect(), 1080.0f / 1920.0f);
-  EXPECT_EQ(cam.actualRenderingPath(), RenderingPath::Forward);
+  EXPECT_EQ(cam.actualRenderingPath(), render::RenderingPath::Forward);
 }
 
 TEST_F(CameraTest, ProjectsPointsAndBackForPerspectiveAndOrthographic) {
-  Camera& cam = MakeCamera("cam", {1, 5, -10}, {30, 20, 0});
+  render::Camera& cam = MakeCamera("cam", {1, 5, -10}, {30, 20, 0});
   for (bool ortho : {false, true}) {
     cam.orthographic = ortho;
     const Vector3 points[] = {{0, 0, 0}, {2, 1, 3}, {-4, 0.5f, 8}, {1, 5, 0}};
@@ -52,7 +52,7 @@ TEST_F(CameraTest, ProjectsPointsAndBackForPerspectiveAndOrthographic) {
 }
 
 TEST_F(CameraTest, ScreenGeometryFollowsTheFieldOfView) {
-  Camera& cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
+  render::Camera& cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
   cam.fieldOfView = 90;
   // Straight ahead is the centre; with 90 degrees the top edge is one metre up at one metre.
   EXPECT_TRUE(Vector3::Approximately(cam.WorldToScreenPoint({0, 0, 4}), {540, 960, 4}, 1e-3f));
@@ -76,56 +76,56 @@ TEST_F(CameraTest, ScreenGeometryFollowsTheFieldOfView) {
 }
 
 TEST_F(CameraTest, FollowsTheScreenSizeAndItsRect) {
-  Camera& cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
-  Screen::SetSize(540, 960);
+  render::Camera& cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
+  render::Screen::SetSize(540, 960);
   EXPECT_EQ(cam.pixelWidth(), 540);
   cam.rect = Rect(0.5f, 0, 0.5f, 0.5f);
   EXPECT_EQ(cam.pixelRect(), Rect(270, 0, 270, 480));
   EXPECT_TRUE(Vector3::Approximately(cam.ViewportToScreenPoint({0.5f, 0.5f, 1}), {405, 240, 1}, 1e-4f));
   // A minimised window is never a zero-sized view.
-  Screen::SetSize(0, 0);
+  render::Screen::SetSize(0, 0);
   EXPECT_GT(cam.aspect(), 0);
-  Screen::Reset();
+  render::Screen::Reset();
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
-  EXPECT_EQ(Camera::main(), nullptr);
-  Camera& ui = MakeCamera("ui", {}, {}, "UICamera");
-  EXPECT_EQ(Camera::main(), nullptr) << "an untagged camera is never the main one";
-  Camera& late = MakeCamera("late", {}, {});
+  EXPECT_EQ(render::Camera::main(), nullptr);
+  render::Camera& ui = MakeCamera("ui", {}, {}, "UICamera");
+  EXPECT_EQ(render::Camera::main(), nullptr) << "an untagged camera is never the main one";
+  render::Camera& late = MakeCamera("late", {}, {});
   late.depth = 5;
-  Camera& early = MakeCamera("early", {}, {});
+  render::Camera& early = MakeCamera("early", {}, {});
   early.depth = -1;
-  EXPECT_EQ(Camera::main(), &early);
-  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&early, &ui, &late}));
+  EXPECT_EQ(render::Camera::main(), &early);
+  EXPECT_EQ(render::Camera::allCameras(), (std::vector<render::Camera*>{&early, &ui, &late}));
   early.SetEnabled(false);
-  EXPECT_EQ(Camera::main(), &late);
+  EXPECT_EQ(render::Camera::main(), &late);
   late.gameObject().SetActive(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(render::Camera::main(), nullptr);
   Destroy(&ui.gameObject());
   engine().FlushDestroys();
-  EXPECT_TRUE(Camera::allCameras().empty());
+  EXPECT_TRUE(render::Camera::allCameras().empty());
 }
 
 TEST_F(CameraTest, RenderingPathComesFromTheSettingsUnlessTheCameraSaysOtherwise) {
-  Camera& cam = MakeCamera("cam", {}, {});
-  RenderSettings::SetRenderingPath(RenderingPath::DeferredShading);
-  EXPECT_EQ(cam.actualRenderingPath(), RenderingPath::DeferredShading);
-  cam.renderingPath = RenderingPath::VertexLit;
-  EXPECT_EQ(cam.actualRenderingPath(), RenderingPath::VertexLit);
+  render::Camera& cam = MakeCamera("cam", {}, {});
+  render::RenderSettings::SetRenderingPath(render::RenderingPath::DeferredShading);
+  EXPECT_EQ(cam.actualRenderingPath(), render::RenderingPath::DeferredShading);
+  cam.renderingPath = render::RenderingPath::VertexLit;
+  EXPECT_EQ(cam.actualRenderingPath(), render::RenderingPath::VertexLit);
 }
 
 TEST_F(CameraTest, LoadsFromSceneData) {
   LoadScene(R"({"objects": [{"name": "cam", "tag": "MainCamera", "components": [{"type": "Camera",
       "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 50, "clearFlags": "SolidColor",
       "backgroundColor": "#FF0000", "depth": 2, "renderingPath": "DeferredShading"}]}]})");
-  Camera* cam = Camera::main();
+  render::Camera* cam = render::Camera::main();
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->fieldOfView, 40);
   EXPECT_FLOAT_EQ(cam->nearClipPlane, 0.1f);
-  EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+  EXPECT_EQ(cam->clearFlags, render::CameraClearFlags::SolidColor);
   EXPECT_EQ(cam->backgroundColor, Color::red());
-  EXPECT_EQ(cam->renderingPath, RenderingPath::DeferredShading);
+  EXPECT_EQ(cam->renderingPath, render::RenderingPath::DeferredShading);
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ using testing::Near;
 using testing::RerunUnderXvfb;
 
 
-Material* AddMaterial(const std::string& path, const std::string& shader, Color color, bool transparent = false) {
-  auto m = std::make_unique<Material>();
+render::Material* AddMaterial(const std::string& path, const std::string& shader, Color color, bool transparent = false) {
+  auto m = std::make_unique<render::Material>();
   m->shader = shader;
   m->color = color;
   m->transparent = transparent;
-  Material* raw = m.get();
+  render::Material* raw = m.get();
   Resources::AddAsset(path, std::move(m));
   return raw;
 }
@@ -89,12 +89,12 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
   std::unique_ptr<render::Window> window = render::Window::Open(options, error);
   ASSERT_NE(window, nullptr) << error;
   // The default window has the phone's shape: the picture is the whole window.
-  ASSERT_EQ(Screen::width(), window->width());
-  ASSERT_EQ(Screen::height(), window->height());
+  ASSERT_EQ(render::Screen::width(), window->width());
+  ASSERT_EQ(render::Screen::height(), window->height());
   ASSERT_EQ(window->viewport(), render::FitViewport(window->width(), window->height()));
 
   AddMaterial("test/grey.json", "Standard", Color(0.6f, 0.6f, 0.6f));
-  Material* red = AddMaterial("test/red.json", "Outline", Color(0.9f, 0.1f, 0.1f));
+  render::Material* red = AddMaterial("test/red.json", "Outline", Color(0.9f, 0.1f, 0.1f));
   red->SetFloat("_OutlineWidth", 0.04f);
   red->SetColor("_OutlineColor", Color::black());
   AddMaterial("test/green.json", "Standard", Color(0.1f, 0.8f, 0.2f));
@@ -103,7 +103,7 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
   AddMaterial("test/glass.json", "Unlit", Color(1, 1, 1, 0.5f), true);
   LoadScene(kScene);
 
-  const float w = float(Screen::width()), h = float(Screen::height());
+  const float w = float(render::Screen::width()), h = float(render::Screen::height());
   // One frame through the whole loop, with 2D and world quads submitted before it renders.
   struct Overlay : EngineSystem {
     float w, h;
@@ -150,10 +150,10 @@ TEST_F(HeadfulRender, TestSceneShowsKnownColoursAtKnownPlaces) {
   std::vector<uint8_t> rgba;
   int pw = 0, ph = 0;
   ASSERT_TRUE(window->ReadPixels(rgba, pw, ph));
-  ASSERT_EQ(pw, Screen::width());
-  ASSERT_EQ(ph, Screen::height());
+  ASSERT_EQ(pw, render::Screen::width());
+  ASSERT_EQ(ph, render::Screen::height());
   const Picture pic(std::move(rgba), pw, ph);
-  Camera* cam = Camera::main();
+  render::Camera* cam = render::Camera::main();
   ASSERT_NE(cam, nullptr);
   auto at = [&](Vector3 world) {
     const Vector3 s = cam->WorldToScreenPoint(world);
@@ -228,12 +228,12 @@ TEST_F(HeadfulRender, AWideWindowShowsThePortraitPictureWholeBetweenBars) {
   EXPECT_EQ(vp.height, window->height());
   EXPECT_LT(vp.width, window->width());
   EXPECT_GT(vp.x, 0);
-  EXPECT_EQ(Screen::width(), vp.width);
-  EXPECT_EQ(Screen::height(), vp.height);
+  EXPECT_EQ(render::Screen::width(), vp.width);
+  EXPECT_EQ(render::Screen::height(), vp.height);
 
   LoadScene(R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
     "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.1, 0.2, 0.4, 1]}]}]})");
-  EXPECT_EQ(Camera::main()->pixelWidth(), vp.width);
+  EXPECT_EQ(render::Camera::main()->pixelWidth(), vp.width);
   render::HostOptions host;
   host.frames = 2;
   host.fixedStep = true;

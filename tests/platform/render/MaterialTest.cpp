@@ -33,7 +33,7 @@ TEST_F(MaterialTest, LoadsShaderColourTextureAndNamedProperties) {
       "texture": "can.png", "renderQueue": 3,
       "properties": {"_OutlineWidth": 0.02, "_OutlineColor": "#00FF00", "_Glow": [1, 1, 1]}})");
   std::string error;
-  auto* m = Resources::Load<Material>("can.json", &error);
+  auto* m = Resources::Load<render::Material>("can.json", &error);
   ASSERT_NE(m, nullptr) << error;
   EXPECT_EQ(m->shader, "Outline");
   EXPECT_EQ(m->GetColor("_Color"), Color(1, 0.5f, 0, 0.25f));
@@ -59,14 +59,14 @@ TEST_F(MaterialTest, RejectsPropertiesThatAreNeitherNumbersNorColours) {
   for (const char* text : cases) {
     Write("bad.json", text);
     std::string error;
-    EXPECT_EQ(Resources::Load<Material>("bad.json", &error), nullptr) << text;
+    EXPECT_EQ(Resources::Load<render::Material>("bad.json", &error), nullptr) << text;
     EXPECT_NE(error.find("properties"), std::string::npos) << error;
     Resources::UnloadAll();
   }
 }
 
 TEST_F(MaterialTest, ColorIsTheColorProperty) {
-  Material m;
+  render::Material m;
   m.SetColor("_Color", Color::red());
   EXPECT_EQ(m.color, Color::red());
   const uint64_t before = m.revision();
@@ -76,29 +76,29 @@ TEST_F(MaterialTest, ColorIsTheColorProperty) {
 }
 
 TEST_F(MaterialTest, PropertyBlocksAndOwnCopiesLeaveTheSharedMaterialAlone) {
-  auto shared = std::make_unique<Material>();
+  auto shared = std::make_unique<render::Material>();
   shared->color = Color(0, 0, 0, 0.5f);
-  Material* sharedRaw = shared.get();
+  render::Material* sharedRaw = shared.get();
   Resources::AddAsset("shadow.json", std::move(shared));
 
   GameObject& a = render::CreatePrimitive(render::PrimitiveType::Quad);
   GameObject& b = render::CreatePrimitive(render::PrimitiveType::Quad);
-  auto& ra = *a.GetComponent<MeshRenderer>();
-  auto& rb = *b.GetComponent<MeshRenderer>();
+  auto& ra = *a.GetComponent<render::MeshRenderer>();
+  auto& rb = *b.GetComponent<render::MeshRenderer>();
   ra.SetSharedMaterial(sharedRaw);
   rb.SetSharedMaterial(sharedRaw);
 
-  MaterialPropertyBlock block;
+  render::MaterialPropertyBlock block;
   EXPECT_TRUE(block.isEmpty());
   block.SetColor("_Color", Color::clear());
   ra.SetPropertyBlock(block);
   block.SetColor("_Color", Color::red());  // the renderer took a copy
-  MaterialPropertyBlock read;
+  render::MaterialPropertyBlock read;
   ra.GetPropertyBlock(read);
   EXPECT_EQ(read.GetColor("_Color"), Color::clear());
   EXPECT_EQ(sharedRaw->color, Color(0, 0, 0, 0.5f));
 
-  Material* own = rb.material();
+  render::Material* own = rb.material();
   own->SetColor(Color::green());
   EXPECT_EQ(rb.material(), own) << "one copy per renderer";
   EXPECT_EQ(own->name(), sharedRaw->name() + " (Instance)");
@@ -119,13 +119,13 @@ TEST_F(MaterialTest, PropertyBlocksAndOwnCopiesLeaveTheSharedMaterialAlone) {
   // Giving a shared material again drops the copy; an empty block removes the overrides.
   rb.SetSharedMaterial(sharedRaw);
   EXPECT_EQ(rb.drawnMaterial(), sharedRaw);
-  ra.SetPropertyBlock(MaterialPropertyBlock());
+  ra.SetPropertyBlock(render::MaterialPropertyBlock());
   EXPECT_FALSE(ra.HasPropertyBlock());
 }
 
 TEST_F(MaterialTest, ARendererWithoutMaterialGetsAWhiteCopyOfItsOwn) {
   GameObject& go = render::CreatePrimitive(render::PrimitiveType::Cube);
-  auto& r = *go.GetComponent<MeshRenderer>();
+  auto& r = *go.GetComponent<render::MeshRenderer>();
   EXPECT_EQ(r.drawnMaterial(), nullptr);
   ASSERT_NE(r.material(), nullptr);
   EXPECT_EQ(r.material()->color, Color::white());

@@ -18,34 +18,34 @@ class MinScreenSizeTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Screen::Reset();  // 1080 x 1920: twice the 960-pixel reference
+    render::Screen::Reset();  // 1080 x 1920: twice the 960-pixel reference
     GameObject& cam = GameObject::Create("camera");
     cam.SetTag("MainCamera");
-    cam.AddComponent<Camera>().fieldOfView = 60.0f;
+    cam.AddComponent<render::Camera>().fieldOfView = 60.0f;
   }
 
   // A price label at z metres in front of the camera.
-  MinScreenSize& Label(float z, float minPixelHeight = 16.0f, float maxGrowth = 8.0f) {
+  render::MinScreenSize& Label(float z, float minPixelHeight = 16.0f, float maxGrowth = 8.0f) {
     GameObject& go = GameObject::Create("label");
     go.transform().SetPosition({0, 0, z});
-    auto& text = go.AddComponent<TextMesh>();
+    auto& text = go.AddComponent<render::TextMesh>();
     text.text = "25";
     text.characterSize = 0.05f;
-    text.anchor = TextAnchor::MiddleCenter;
-    auto& keeper = go.AddComponent<MinScreenSize>();
+    text.anchor = render::TextAnchor::MiddleCenter;
+    auto& keeper = go.AddComponent<render::MinScreenSize>();
     keeper.minPixelHeight = minPixelHeight;
     keeper.maxGrowth = maxGrowth;
     return keeper;
   }
 
   // The label's glyph box as the camera shows it, in picture pixels.
-  static float ShownHeight(MinScreenSize& keeper) {
+  static float ShownHeight(render::MinScreenSize& keeper) {
     Transform& t = keeper.transform();
-    const render::Mesh* mesh = keeper.GetComponent<TextMesh>()->meshToDraw();
+    const render::Mesh* mesh = keeper.GetComponent<render::TextMesh>()->meshToDraw();
     const Bounds b = mesh->bounds();
     const Vector3 lo = t.TransformPoint(b.center - Vector3(0, b.extents.y, 0));
     const Vector3 hi = t.TransformPoint(b.center + Vector3(0, b.extents.y, 0));
-    const Camera* cam = Camera::main();
+    const render::Camera* cam = render::Camera::main();
     return cam->WorldToScreenPoint(hi).y - cam->WorldToScreenPoint(lo).y;
   }
 };
@@ -65,10 +65,10 @@ TEST_F(MinScreenSizeTest, GrowsOnlyWhatWouldShowTooSmall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "z " << c.z);
-    MinScreenSize& keeper = Label(c.z, 16.0f, c.maxGrowth);
+    render::MinScreenSize& keeper = Label(c.z, 16.0f, c.maxGrowth);
     const float authored = ShownHeight(keeper);
     engine().Step();
-    const float wanted = 16.0f * 1920.0f / MinScreenSize::kReferencePictureHeight;
+    const float wanted = 16.0f * 1920.0f / render::MinScreenSize::kReferencePictureHeight;
     if (!c.grows) {
       EXPECT_FLOAT_EQ(keeper.growth(), 1.0f);
       EXPECT_EQ(keeper.transform().localScale(), Vector3::one());
@@ -91,7 +91,7 @@ TEST_F(MinScreenSizeTest, GrowsOnlyWhatWouldShowTooSmall) {
 TEST_F(MinScreenSizeTest, FollowsTheCameraAndTheParentsScale) {
   GameObject& prize = GameObject::Create("prize");
   prize.transform().SetPosition({0, 0, 12});
-  MinScreenSize& keeper = Label(12.0f);
+  render::MinScreenSize& keeper = Label(12.0f);
   keeper.transform().SetParent(&prize.transform(), false);
   keeper.transform().SetLocalPosition(Vector3::zero());
   engine().Step();
@@ -105,7 +105,7 @@ TEST_F(MinScreenSizeTest, FollowsTheCameraAndTheParentsScale) {
 
   // The camera comes close: the label goes back to its authored size.
   prize.transform().SetLocalScale(Vector3::one());
-  Camera::main()->transform().SetPosition({0, 0, 11});
+  render::Camera::main()->transform().SetPosition({0, 0, 11});
   engine().Step();
   EXPECT_FLOAT_EQ(keeper.growth(), 1.0f);
   EXPECT_EQ(keeper.transform().localScale(), Vector3::one());
@@ -116,29 +116,29 @@ TEST_F(MinScreenSizeTest, FollowsTheCameraAndTheParentsScale) {
 TEST_F(MinScreenSizeTest, MeasuresAgainWhenWhatItIsMeasuredFromChanges) {
   struct Case {
     const char* what;
-    void (*change)(MinScreenSize&);
+    void (*change)(render::MinScreenSize&);
   };
   const Case cases[] = {
-      {"a second line of text", [](MinScreenSize& k) { k.GetComponent<TextMesh>()->text = "25\n50"; }},
-      {"a smaller picture", [](MinScreenSize&) { Screen::SetSize(540, 960); }},
-      {"a higher least height", [](MinScreenSize& k) { k.minPixelHeight = 24.0f; }},
-      {"a narrower lens", [](MinScreenSize&) { Camera::main()->fieldOfView = 30.0f; }},
-      {"the label moved away", [](MinScreenSize& k) { k.transform().SetPosition({0, 0, 20}); }},
+      {"a second line of text", [](render::MinScreenSize& k) { k.GetComponent<render::TextMesh>()->text = "25\n50"; }},
+      {"a smaller picture", [](render::MinScreenSize&) { render::Screen::SetSize(540, 960); }},
+      {"a higher least height", [](render::MinScreenSize& k) { k.minPixelHeight = 24.0f; }},
+      {"a narrower lens", [](render::MinScreenSize&) { render::Camera::main()->fieldOfView = 30.0f; }},
+      {"the label moved away", [](render::MinScreenSize& k) { k.transform().SetPosition({0, 0, 20}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Screen::Reset();
-    Camera::main()->fieldOfView = 60.0f;
-    MinScreenSize& keeper = Label(12.0f);
+    render::Screen::Reset();
+    render::Camera::main()->fieldOfView = 60.0f;
+    render::MinScreenSize& keeper = Label(12.0f);
     engine().Step();
     engine().Step();
     c.change(keeper);
     engine().Step();
     const float kept = keeper.growth();
 
-    MinScreenSize& fresh = Label(12.0f);
+    render::MinScreenSize& fresh = Label(12.0f);
     fresh.minPixelHeight = keeper.minPixelHeight;
-    fresh.GetComponent<TextMesh>()->text = keeper.GetComponent<TextMesh>()->text;
+    fresh.GetComponent<render::TextMesh>()->text = keeper.GetComponent<render::TextMesh>()->text;
     fresh.transform().SetPosition(keeper.transform().position());
     engine().Step();
     EXPECT_NEAR(kept, fresh.growth(), 1e-4f);
@@ -149,7 +149,7 @@ TEST_F(MinScreenSizeTest, MeasuresAgainWhenWhatItIsMeasuredFromChanges) {
 }
 
 TEST_F(MinScreenSizeTest, APunchOfTheLabelPlaysOnTopOfTheGrowth) {
-  MinScreenSize& keeper = Label(12.0f);
+  render::MinScreenSize& keeper = Label(12.0f);
   engine().Step();
   const float growth = keeper.growth();
   ASSERT_GT(growth, 1.0f);

@@ -47,27 +47,27 @@ TEST_F(RenderSystemTest, GathersTheRenderersThatAreShown) {
   EXPECT_EQ(mentions, 1);
 
   // Shown and hidden again by the component switch and the object's active flag.
-  engine().Find("shown")->GetComponent<MeshRenderer>()->SetEnabled(false);
+  engine().Find("shown")->GetComponent<render::MeshRenderer>()->SetEnabled(false);
   EXPECT_TRUE(Frame().meshes.empty());
-  engine().Find("shown")->GetComponent<MeshRenderer>()->SetEnabled(true);
+  engine().Find("shown")->GetComponent<render::MeshRenderer>()->SetEnabled(true);
   engine().Find("shown")->SetActive(false);
   EXPECT_TRUE(Frame().meshes.empty());
 }
 
 TEST_F(RenderSystemTest, LightsWithTheStrongestDirectionalLight) {
   EXPECT_FALSE(Frame().hasLight);
-  auto makeLight = [](const char* name, float intensity, LightType type) -> Light& {
+  auto makeLight = [](const char* name, float intensity, render::LightType type) -> render::Light& {
     GameObject& go = GameObject::Create(name);
     go.transform().SetRotation(Quaternion::Euler(90, 0, 0));
-    Light& l = go.AddComponent<Light>();
+    render::Light& l = go.AddComponent<render::Light>();
     l.intensity = intensity;
     l.type = type;
     l.color = Color(1, 0.5f, 0.25f);
     return l;
   };
-  makeLight("point", 5, LightType::Point);
-  Light& weak = makeLight("weak", 0.5f, LightType::Directional);
-  Light& strong = makeLight("strong", 2, LightType::Directional);
+  makeLight("point", 5, render::LightType::Point);
+  render::Light& weak = makeLight("weak", 0.5f, render::LightType::Directional);
+  render::Light& strong = makeLight("strong", 2, render::LightType::Directional);
   auto f = Frame();
   ASSERT_TRUE(f.hasLight);
   EXPECT_EQ(render::RenderSystem::Get().mainLight(), &strong);
@@ -78,14 +78,14 @@ TEST_F(RenderSystemTest, LightsWithTheStrongestDirectionalLight) {
 }
 
 TEST_F(RenderSystemTest, AmbientLightIsSetBySceneDataAndResetWithTheEngine) {
-  EXPECT_EQ(RenderSettings::ambientLight(), RenderSettings::kDefaultAmbientLight);
+  EXPECT_EQ(render::RenderSettings::ambientLight(), render::RenderSettings::kDefaultAmbientLight);
   LoadScene(R"({"objects": [{"name": "lighting", "components": [
     {"type": "SceneRenderSettings", "ambientLight": [0.5, 0.4, 0.3], "renderingPath": "DeferredShading"}]}]})");
-  EXPECT_EQ(RenderSettings::ambientLight(), Color(0.5f, 0.4f, 0.3f));
+  EXPECT_EQ(render::RenderSettings::ambientLight(), Color(0.5f, 0.4f, 0.3f));
   EXPECT_EQ(Frame().ambient, Color(0.5f, 0.4f, 0.3f));
-  EXPECT_EQ(RenderSettings::renderingPath(), RenderingPath::DeferredShading);
-  RenderSettings::SetRenderingPath(RenderingPath::UsePlayerSettings);
-  EXPECT_EQ(RenderSettings::renderingPath(), RenderingPath::Forward);
+  EXPECT_EQ(render::RenderSettings::renderingPath(), render::RenderingPath::DeferredShading);
+  render::RenderSettings::SetRenderingPath(render::RenderingPath::UsePlayerSettings);
+  EXPECT_EQ(render::RenderSettings::renderingPath(), render::RenderingPath::Forward);
 }
 
 TEST_F(RenderSystemTest, WorldQuadListsCloseWithTheFrame) {
@@ -106,8 +106,8 @@ class TextMeshTest : public RenderSystemTest {
     RenderSystemTest::SetUp();
     if (!render::Font::Default()) GTEST_SKIP() << "no font: neither assets/fonts/DejaVuSans.ttf nor the system's";
   }
-  TextMesh& Label(const std::string& text, TextAnchor anchor) {
-    TextMesh& t = GameObject::Create("label").AddComponent<TextMesh>();
+  render::TextMesh& Label(const std::string& text, render::TextAnchor anchor) {
+    render::TextMesh& t = GameObject::Create("label").AddComponent<render::TextMesh>();
     t.text = text;
     t.anchor = anchor;
     return t;
@@ -116,13 +116,13 @@ class TextMeshTest : public RenderSystemTest {
 
 TEST_F(TextMeshTest, AnchorsTheTextBoxAtTheObject) {
   struct Case {
-    TextAnchor anchor;
+    render::TextAnchor anchor;
     int column, row;  // 0 left/top, 1 centre, 2 right/bottom
   };
-  const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
-                        {TextAnchor::UpperRight, 2, 0},  {TextAnchor::LowerLeft, 0, 2}};
+  const Case cases[] = {{render::TextAnchor::UpperLeft, 0, 0},   {render::TextAnchor::MiddleCenter, 1, 1}, {render::TextAnchor::LowerRight, 2, 2},
+                        {render::TextAnchor::UpperRight, 2, 0},  {render::TextAnchor::LowerLeft, 0, 2}};
   for (const Case& c : cases) {
-    TextMesh& t = Label("Hello", c.anchor);
+    render::TextMesh& t = Label("Hello", c.anchor);
     const render::Mesh* m = t.meshToDraw();
     ASSERT_NE(m, nullptr);
     const Bounds b = m->bounds();
@@ -140,7 +140,7 @@ TEST_F(TextMeshTest, AnchorsTheTextBoxAtTheObject) {
 }
 
 TEST_F(TextMeshTest, RebuildsOnlyWhenSomethingChanged) {
-  TextMesh& t = Label("12", TextAnchor::MiddleCenter);
+  render::TextMesh& t = Label("12", render::TextAnchor::MiddleCenter);
   const uint64_t first = t.meshToDraw()->revision();
   EXPECT_EQ(t.meshToDraw()->revision(), first);
   const float width = t.meshToDraw()->bounds().size().x;
@@ -163,7 +163,7 @@ TEST_F(TextMeshTest, RebuildsOnlyWhenSomethingChanged) {
 }
 
 TEST_F(TextMeshTest, AnOutlineIsTheGlyphsShiftedEightWaysBehindTheText) {
-  TextMesh& t = Label("25", TextAnchor::MiddleCenter);
+  render::TextMesh& t = Label("25", render::TextAnchor::MiddleCenter);
   t.color = Color::white();
   const size_t plain = t.meshToDraw()->vertices.size();
   const Bounds plainBounds = t.meshToDraw()->bounds();

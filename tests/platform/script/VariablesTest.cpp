@@ -209,7 +209,7 @@ TEST(GlobalVariableRestart, ChildProcess) {
   Application::SetPersistentDataPath(folder);
   Application::SetAssetsPath(std::string(folder) + "/assets");
   Application::SetHeadless(true);
-  ASSERT_EQ(Settings::OpenInDataFolder(), "");
+  ASSERT_EQ(settings::Settings::OpenInDataFolder(), "");
   {
     Engine engine;
     if (std::string(phase) == "write") {
@@ -225,7 +225,7 @@ TEST(GlobalVariableRestart, ChildProcess) {
   }
   // Cached assets must go before the process's own statics do.
   Resources::UnloadAll();
-  Settings::Close();
+  settings::Settings::Close();
 }
 
 int RunChild(const std::string& phase, const std::string& folder) {

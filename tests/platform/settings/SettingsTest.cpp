@@ -77,9 +77,9 @@ bool SameFloat(float a, float b) {
 }
 
 void Set(std::string_view key, const Value& value) {
-  if (const auto* i = std::get_if<int32_t>(&value)) Settings::SetInt(key, *i);
-  if (const auto* f = std::get_if<float>(&value)) Settings::SetFloat(key, *f);
-  if (const auto* s = std::get_if<std::string>(&value)) Settings::SetString(key, *s);
+  if (const auto* i = std::get_if<int32_t>(&value)) settings::Settings::SetInt(key, *i);
+  if (const auto* f = std::get_if<float>(&value)) settings::Settings::SetFloat(key, *f);
+  if (const auto* s = std::get_if<std::string>(&value)) settings::Settings::SetString(key, *s);
 }
 
 // What each getter returns, with defaults that no case stores.
@@ -91,8 +91,8 @@ struct Reading {
 
 Reading Read(std::string_view key) {
   const Reading defaults;
-  return {Settings::GetInt(key, defaults.i), Settings::GetFloat(key, defaults.f),
-          Settings::GetString(key, defaults.s)};
+  return {settings::Settings::GetInt(key, defaults.i), settings::Settings::GetFloat(key, defaults.f),
+          settings::Settings::GetString(key, defaults.s)};
 }
 
 // The reading a key holding exactly this value gives: its own type's getter returns it,
@@ -122,8 +122,8 @@ size_t ErrorCount(const LogCapture& log) {
 // Every case starts with no store open and a fresh folder, and closes what it opened.
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Close(); }
-  void TearDown() override { Settings::Close(); }
+  void SetUp() override { settings::Settings::Close(); }
+  void TearDown() override { settings::Settings::Close(); }
   std::string DbPath() const { return (folder.path() / "settings.db").string(); }
 
   TempFolder folder;
@@ -138,14 +138,14 @@ class SettingsBackendTest : public SettingsTest, public ::testing::WithParamInte
   void SetUp() override {
     SettingsTest::SetUp();
     if (GetParam() == Backend::Database) {
-      ASSERT_EQ(Settings::Open(DbPath()), "");
+      ASSERT_EQ(settings::Settings::Open(DbPath()), "");
     }
   }
   // Closes and opens the file again; the memory store has nothing to reopen.
   bool Reopen() {
     if (GetParam() != Backend::Database) return false;
-    Settings::Close();
-    EXPECT_EQ(Settings::Open(DbPath()), "");
+    settings::Settings::Close();
+    EXPECT_EQ(settings::Settings::Open(DbPath()), "");
     return true;
   }
 };
@@ -187,7 +187,7 @@ TEST_P(SettingsBackendTest, EveryValueReadsBackExactly) {
   auto expectAll = [&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      EXPECT_TRUE(Settings::HasKey(c.key));
+      EXPECT_TRUE(settings::Settings::HasKey(c.key));
       ExpectReading(Read(c.key), Expected(c.value));
     }
   };
@@ -207,7 +207,7 @@ TEST_P(SettingsBackendTest, SettingAnotherTypeReplacesTheValue) {
       const std::string key = "key" + std::to_string(a.index()) + std::to_string(b.index());
       Set(key, a);
       Set(key, b);
-      EXPECT_TRUE(Settings::HasKey(key));
+      EXPECT_TRUE(settings::Settings::HasKey(key));
       ExpectReading(Read(key), Expected(b));
     }
   }
@@ -215,39 +215,39 @@ TEST_P(SettingsBackendTest, SettingAnotherTypeReplacesTheValue) {
 }
 
 TEST_P(SettingsBackendTest, MissingKeysReadAsTheirDefaults) {
-  EXPECT_FALSE(Settings::HasKey("absent"));
-  EXPECT_EQ(Settings::GetInt("absent"), 0);
-  EXPECT_EQ(Settings::GetInt("absent", 1000), 1000);
-  EXPECT_EQ(Settings::GetFloat("absent"), 0.0f);
-  EXPECT_EQ(Settings::GetFloat("absent", 2.5f), 2.5f);
-  EXPECT_EQ(Settings::GetString("absent"), "");
-  EXPECT_EQ(Settings::GetString("absent", "fallback"), "fallback");
-  EXPECT_FALSE(Settings::HasKey("absent")) << "reading a key must not create it";
+  EXPECT_FALSE(settings::Settings::HasKey("absent"));
+  EXPECT_EQ(settings::Settings::GetInt("absent"), 0);
+  EXPECT_EQ(settings::Settings::GetInt("absent", 1000), 1000);
+  EXPECT_EQ(settings::Settings::GetFloat("absent"), 0.0f);
+  EXPECT_EQ(settings::Settings::GetFloat("absent", 2.5f), 2.5f);
+  EXPECT_EQ(settings::Settings::GetString("absent"), "");
+  EXPECT_EQ(settings::Settings::GetString("absent", "fallback"), "fallback");
+  EXPECT_FALSE(settings::Settings::HasKey("absent")) << "reading a key must not create it";
 }
 
 TEST_P(SettingsBackendTest, DeleteKeyRemovesOnlyThatKey) {
-  Settings::SetInt("Money", 10);
-  Settings::SetFloat("volume", 0.5f);
-  Settings::SetString("name", "Ana");
-  Settings::DeleteKey("volume");
-  Settings::DeleteKey("never set");
+  settings::Settings::SetInt("Money", 10);
+  settings::Settings::SetFloat("volume", 0.5f);
+  settings::Settings::SetString("name", "Ana");
+  settings::Settings::DeleteKey("volume");
+  settings::Settings::DeleteKey("never set");
   Reopen();
-  EXPECT_FALSE(Settings::HasKey("volume"));
-  EXPECT_EQ(Settings::GetFloat("volume", 1.0f), 1.0f);
-  EXPECT_EQ(Settings::GetInt("Money"), 10);
-  EXPECT_EQ(Settings::GetString("name"), "Ana");
+  EXPECT_FALSE(settings::Settings::HasKey("volume"));
+  EXPECT_EQ(settings::Settings::GetFloat("volume", 1.0f), 1.0f);
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 10);
+  EXPECT_EQ(settings::Settings::GetString("name"), "Ana");
 }
 
 TEST_P(SettingsBackendTest, DeleteAllEmptiesTheStoreWhichStaysUsable) {
-  Settings::SetInt("Money", 10);
-  Settings::SetString("name", "Ana");
-  Settings::DeleteAll();
-  EXPECT_FALSE(Settings::HasKey("Money"));
-  EXPECT_FALSE(Settings::HasKey("name"));
-  Settings::SetInt("NoAds", 1);
+  settings::Settings::SetInt("Money", 10);
+  settings::Settings::SetString("name", "Ana");
+  settings::Settings::DeleteAll();
+  EXPECT_FALSE(settings::Settings::HasKey("Money"));
+  EXPECT_FALSE(settings::Settings::HasKey("name"));
+  settings::Settings::SetInt("NoAds", 1);
   Reopen();
-  EXPECT_FALSE(Settings::HasKey("Money"));
-  EXPECT_EQ(Settings::GetInt("NoAds"), 1);
+  EXPECT_FALSE(settings::Settings::HasKey("Money"));
+  EXPECT_EQ(settings::Settings::GetInt("NoAds"), 1);
 }
 
 TEST_P(SettingsBackendTest, CallsFromSeveralThreadsAreSerialised) {
@@ -258,45 +258,45 @@ TEST_P(SettingsBackendTest, CallsFromSeveralThreadsAreSerialised) {
     threads.emplace_back([t] {
       for (int k = 0; k < kKeys; ++k) {
         const std::string key = std::to_string(t) + "/" + std::to_string(k);
-        Settings::SetInt(key, k);
-        Settings::SetInt("shared", k);
-        if (Settings::GetInt(key, -1) != k) std::abort();
+        settings::Settings::SetInt(key, k);
+        settings::Settings::SetInt("shared", k);
+        if (settings::Settings::GetInt(key, -1) != k) std::abort();
       }
     });
   }
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) {
-    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(Settings::GetInt(std::to_string(t) + "/" + std::to_string(k), -1), k);
+    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(settings::Settings::GetInt(std::to_string(t) + "/" + std::to_string(k), -1), k);
   }
-  EXPECT_EQ(Settings::GetInt("shared", -1), kKeys - 1);
+  EXPECT_EQ(settings::Settings::GetInt("shared", -1), kKeys - 1);
 }
 
 TEST_F(SettingsTest, OpenedFilesKeepTheirOwnValues) {
   const std::string other = (folder.path() / "other.db").string();
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  Settings::SetInt("Money", 1);
-  ASSERT_EQ(Settings::Open(other), "");
-  EXPECT_EQ(Settings::Path(), other);
-  EXPECT_FALSE(Settings::HasKey("Money"));
-  Settings::SetInt("Money", 2);
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  EXPECT_EQ(Settings::GetInt("Money"), 1);
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  settings::Settings::SetInt("Money", 1);
+  ASSERT_EQ(settings::Settings::Open(other), "");
+  EXPECT_EQ(settings::Settings::Path(), other);
+  EXPECT_FALSE(settings::Settings::HasKey("Money"));
+  settings::Settings::SetInt("Money", 2);
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 1);
   EXPECT_EQ(ErrorCount(log), 0u);
 }
 
 TEST_F(SettingsTest, WithoutAFileTheStoreWorksInMemoryAndSaysSoOnce) {
-  Settings::SetInt("Money", 1500);
-  Settings::SetString("name", "Ana");
-  EXPECT_EQ(Settings::GetInt("Money"), 1500);
-  EXPECT_TRUE(Settings::HasKey("name"));
-  EXPECT_FALSE(Settings::IsOpen());
+  settings::Settings::SetInt("Money", 1500);
+  settings::Settings::SetString("name", "Ana");
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 1500);
+  EXPECT_TRUE(settings::Settings::HasKey("name"));
+  EXPECT_FALSE(settings::Settings::IsOpen());
   EXPECT_EQ(ErrorCount(log), 1u);
   EXPECT_TRUE(log.Contains("no settings file is open"));
 
   // Closing a file starts a new in-memory episode, reported again.
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  Settings::Close();
-  EXPECT_FALSE(Settings::HasKey("Money"));
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  settings::Settings::Close();
+  EXPECT_FALSE(settings::Settings::HasKey("Money"));
   EXPECT_EQ(ErrorCount(log), 2u);
 }
 
@@ -316,14 +316,14 @@ TEST_F(SettingsTest, AnUnusablePathFallsBackToMemoryWithOneClearError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.Clear();
-    const std::string error = Settings::Open(c.path);
+    const std::string error = settings::Settings::Open(c.path);
     EXPECT_NE(error, "");
     if (!c.path.empty()) {
       EXPECT_NE(error.find("'" + c.path + "'"), std::string::npos) << error;
     }
-    EXPECT_FALSE(Settings::IsOpen());
-    Settings::SetInt("Money", 42);
-    EXPECT_EQ(Settings::GetInt("Money"), 42);
+    EXPECT_FALSE(settings::Settings::IsOpen());
+    settings::Settings::SetInt("Money", 42);
+    EXPECT_EQ(settings::Settings::GetInt("Money"), 42);
     EXPECT_EQ(ErrorCount(log), 1u);
     EXPECT_TRUE(log.Contains(error));
   }
@@ -335,30 +335,30 @@ TEST_F(SettingsTest, OpenInDataFolderCreatesTheFolder) {
   const std::string saved = Application::persistentDataPath();
   const fs::path data = folder.path() / "data" / "cantoss";
   Application::SetPersistentDataPath(data.string());
-  EXPECT_EQ(Settings::OpenInDataFolder(), "");
-  EXPECT_EQ(Settings::Path(), (data / "settings.db").string());
-  Settings::SetInt("Money", 3);
+  EXPECT_EQ(settings::Settings::OpenInDataFolder(), "");
+  EXPECT_EQ(settings::Settings::Path(), (data / "settings.db").string());
+  settings::Settings::SetInt("Money", 3);
   EXPECT_TRUE(fs::exists(data / "settings.db"));
 
   WriteFile(folder.path() / "file", "");
   const fs::path blocked = folder.path() / "file" / "cantoss";
   Application::SetPersistentDataPath(blocked.string());
-  const std::string error = Settings::OpenInDataFolder();
+  const std::string error = settings::Settings::OpenInDataFolder();
   Application::SetPersistentDataPath(saved);
   EXPECT_NE(error.find("data folder '" + blocked.string() + "'"), std::string::npos) << error;
-  EXPECT_FALSE(Settings::IsOpen());
-  EXPECT_FALSE(Settings::HasKey("Money")) << "the previous store must not leak into the fallback";
-  Settings::SetInt("Money", 4);
-  EXPECT_EQ(Settings::GetInt("Money"), 4);
+  EXPECT_FALSE(settings::Settings::IsOpen());
+  EXPECT_FALSE(settings::Settings::HasKey("Money")) << "the previous store must not leak into the fallback";
+  settings::Settings::SetInt("Money", 4);
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 4);
   EXPECT_EQ(ErrorCount(log), 1u);
 }
 
 // A damaged file is kept byte for byte beside a fresh store that works and persists.
 TEST_F(SettingsTest, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
   // A real settings file with one page overwritten.
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  for (int i = 0; i < 50; ++i) Settings::SetString("key" + std::to_string(i), std::string(100, 'v'));
-  Settings::Close();
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  for (int i = 0; i < 50; ++i) settings::Settings::SetString("key" + std::to_string(i), std::string(100, 'v'));
+  settings::Settings::Close();
   std::string damagedPage = ReadFile(DbPath());
   ASSERT_GE(damagedPage.size(), 3u * 4096u);
   damagedPage.replace(4096 + 8, 2000, Garbage(2000, 3));
@@ -384,21 +384,21 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
     WriteFile(path, c.bytes);
     log.Clear();
 
-    EXPECT_EQ(Settings::Open(path), "");
-    EXPECT_TRUE(Settings::IsOpen());
+    EXPECT_EQ(settings::Settings::Open(path), "");
+    EXPECT_TRUE(settings::Settings::IsOpen());
     EXPECT_TRUE(ReadFile(path + ".bad") == c.bytes) << "the damaged file must be kept as it was";
     EXPECT_EQ(ErrorCount(log), 1u);
     EXPECT_TRUE(log.Contains("'" + path + "' is damaged"));
     EXPECT_TRUE(log.Contains("moved it to '" + path + ".bad'"));
 
-    EXPECT_FALSE(Settings::HasKey("key0"));
-    EXPECT_FALSE(Settings::HasKey("Money"));
-    Settings::SetInt("Money", 5);
-    Settings::Close();
-    EXPECT_EQ(Settings::Open(path), "");
-    EXPECT_EQ(Settings::GetInt("Money"), 5);
+    EXPECT_FALSE(settings::Settings::HasKey("key0"));
+    EXPECT_FALSE(settings::Settings::HasKey("Money"));
+    settings::Settings::SetInt("Money", 5);
+    settings::Settings::Close();
+    EXPECT_EQ(settings::Settings::Open(path), "");
+    EXPECT_EQ(settings::Settings::GetInt("Money"), 5);
     EXPECT_EQ(ErrorCount(log), 1u);
-    Settings::Close();
+    settings::Settings::Close();
   }
 }
 
@@ -407,14 +407,14 @@ TEST_F(SettingsTest, SettingAsideNeverOverwritesAnEarlierCopy) {
   WriteFile(DbPath() + ".bad", "an earlier damaged file");
   WriteFile(DbPath(), Garbage(5000, 7));
   WriteFile(DbPath() + "-wal", wal);
-  EXPECT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(settings::Settings::Open(DbPath()), "");
   EXPECT_EQ(ReadFile(DbPath() + ".bad"), "an earlier damaged file");
   EXPECT_EQ(ReadFile(DbPath() + ".bad.2"), Garbage(5000, 7));
   // The journal goes with its file: replayed into the fresh store, it would corrupt it.
   EXPECT_EQ(ReadFile(DbPath() + ".bad.2-wal"), wal);
   EXPECT_TRUE(log.Contains("moved it to '" + DbPath() + ".bad.2'"));
-  Settings::SetInt("Money", 6);
-  EXPECT_EQ(Settings::GetInt("Money"), 6);
+  settings::Settings::SetInt("Money", 6);
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 6);
 }
 
 // The child writes key i, then reports i on a pipe; it is killed at some instant after the
@@ -430,13 +430,13 @@ TEST_F(SettingsTest, EveryReportedSetSurvivesSigkill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      if (!Settings::Open(DbPath()).empty()) _exit(2);
+      if (!settings::Settings::Open(DbPath()).empty()) _exit(2);
       for (int32_t i = 0; i < 10'000'000; ++i) {
         const std::string n = std::to_string(i);
-        Settings::SetInt("int/" + n, i);
-        Settings::SetFloat("float/" + n, static_cast<float>(i) + 0.5f);
-        Settings::SetString("string/" + n, "value " + n);
-        Settings::SetInt("Money", i);
+        settings::Settings::SetInt("int/" + n, i);
+        settings::Settings::SetFloat("float/" + n, static_cast<float>(i) + 0.5f);
+        settings::Settings::SetString("string/" + n, "value " + n);
+        settings::Settings::SetInt("Money", i);
         if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
       }
       _exit(0);
@@ -463,17 +463,17 @@ TEST_F(SettingsTest, EveryReportedSetSurvivesSigkill) {
     ASSERT_GE(heard, reports);
 
     log.Clear();
-    ASSERT_EQ(Settings::Open(DbPath()), "");
+    ASSERT_EQ(settings::Settings::Open(DbPath()), "");
     EXPECT_EQ(ErrorCount(log), 0u) << "a killed writer must leave a sound file";
     EXPECT_FALSE(fs::exists(DbPath() + ".bad"));
     for (int32_t i = 0; i <= last; ++i) {
       const std::string n = std::to_string(i);
-      ASSERT_EQ(Settings::GetInt("int/" + n, -1), i);
-      ASSERT_EQ(Settings::GetFloat("float/" + n), static_cast<float>(i) + 0.5f) << n;
-      ASSERT_EQ(Settings::GetString("string/" + n), "value " + n);
+      ASSERT_EQ(settings::Settings::GetInt("int/" + n, -1), i);
+      ASSERT_EQ(settings::Settings::GetFloat("float/" + n), static_cast<float>(i) + 0.5f) << n;
+      ASSERT_EQ(settings::Settings::GetString("string/" + n), "value " + n);
     }
-    EXPECT_GE(Settings::GetInt("Money", -1), last);
-    Settings::Close();
+    EXPECT_GE(settings::Settings::GetInt("Money", -1), last);
+    settings::Settings::Close();
   }
 }
 
@@ -485,13 +485,13 @@ class OtherProcess {
     if (pipe(_ready) != 0 || pipe(_quit) != 0) return;
     _child = fork();
     if (_child != 0) return;
-    if (!Settings::Open(db).empty()) _exit(2);
-    Settings::SetInt("Money", money);
+    if (!settings::Settings::Open(db).empty()) _exit(2);
+    settings::Settings::SetInt("Money", money);
     char c = 1;
     if (write(_ready[1], &c, 1) != 1) _exit(3);
     if (read(_quit[0], &c, 1) != 1) _exit(4);
-    if (moneyAtExit) Settings::SetInt("Money", *moneyAtExit);
-    Settings::Close();
+    if (moneyAtExit) settings::Settings::SetInt("Money", *moneyAtExit);
+    settings::Settings::Close();
     _exit(0);
   }
   ~OtherProcess() {
@@ -523,13 +523,13 @@ class OtherProcess {
 TEST_F(SettingsTest, ASecondProcessOnTheSameFileRunsInMemory) {
   OtherProcess first(DbPath(), 1000, 1100);
   ASSERT_TRUE(first.Ready());
-  const std::string error = Settings::Open(DbPath());
+  const std::string error = settings::Settings::Open(DbPath());
   EXPECT_NE(error.find("locked"), std::string::npos) << error;
-  EXPECT_FALSE(Settings::IsOpen());
-  Settings::SetInt("Money", 5);
+  EXPECT_FALSE(settings::Settings::IsOpen());
+  settings::Settings::SetInt("Money", 5);
   ASSERT_EQ(first.Release(), 0);
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  EXPECT_EQ(Settings::GetInt("Money"), 1100);
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 1100);
 }
 
 // Runs body in a child process, which exits with the number (from 1) of the first check that
@@ -564,46 +564,46 @@ TEST_F(SettingsTest, AFullDiskKeepsChangesUntilTheyCanBeWritten) {
     InChild([&](auto check) {
       signal(SIGXFSZ, SIG_IGN);
       LogCapture childLog;
-      check(Settings::Open(DbPath()).empty());
-      Settings::SetInt("Money", 1000);
-      Settings::SetString("name", "Ana");
-      Settings::SetInt("doomed", 1);
+      check(settings::Settings::Open(DbPath()).empty());
+      settings::Settings::SetInt("Money", 1000);
+      settings::Settings::SetString("name", "Ana");
+      settings::Settings::SetInt("doomed", 1);
       const auto largest = std::max(fs::file_size(DbPath()), fs::file_size(DbPath() + "-wal"));
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);
       const rlim_t unlimited = limit.rlim_cur;
       limit.rlim_cur = static_cast<rlim_t>(largest);
       setrlimit(RLIMIT_FSIZE, &limit);
-      for (int i = 0; i < 20; ++i) Settings::SetString("filler" + std::to_string(i), std::string(5000, 'f'));
-      Settings::SetInt("Money", 1250);
-      Settings::DeleteKey("doomed");
-      check(!Settings::IsOpen());
-      check(Settings::GetInt("Money") == 1250);
-      check(Settings::GetString("name") == "Ana");
-      check(Settings::GetString("filler19").size() == 5000);
-      check(!Settings::HasKey("doomed"));
+      for (int i = 0; i < 20; ++i) settings::Settings::SetString("filler" + std::to_string(i), std::string(5000, 'f'));
+      settings::Settings::SetInt("Money", 1250);
+      settings::Settings::DeleteKey("doomed");
+      check(!settings::Settings::IsOpen());
+      check(settings::Settings::GetInt("Money") == 1250);
+      check(settings::Settings::GetString("name") == "Ana");
+      check(settings::Settings::GetString("filler19").size() == 5000);
+      check(!settings::Settings::HasKey("doomed"));
       check(ErrorCount(childLog) == 1);
       check(childLog.Contains("failed to save to '" + DbPath() + "'"));
-      check(Settings::UnsavedReason().find(DbPath()) != std::string::npos);
-      check(!Settings::RetryWrites());  // still full
+      check(settings::Settings::UnsavedReason().find(DbPath()) != std::string::npos);
+      check(!settings::Settings::RetryWrites());  // still full
 
       limit.rlim_cur = unlimited;  // room again
       setrlimit(RLIMIT_FSIZE, &limit);
       if (bySet) {
-        Settings::SetInt("Level", 7);
+        settings::Settings::SetInt("Level", 7);
       } else {
-        check(Settings::RetryWrites());
+        check(settings::Settings::RetryWrites());
       }
-      check(Settings::IsOpen());
-      check(Settings::UnsavedReason().empty());
+      check(settings::Settings::IsOpen());
+      check(settings::Settings::UnsavedReason().empty());
       check(childLog.Contains("saving to '" + DbPath() + "' again"));
-      Settings::Close();
-      check(Settings::Open(DbPath()).empty());
-      check(Settings::GetInt("Money") == 1250);
-      check(Settings::GetString("filler19").size() == 5000);
-      check(!Settings::HasKey("doomed"));
-      check(Settings::GetInt("Level") == (bySet ? 7 : 0));
-      Settings::Close();
+      settings::Settings::Close();
+      check(settings::Settings::Open(DbPath()).empty());
+      check(settings::Settings::GetInt("Money") == 1250);
+      check(settings::Settings::GetString("filler19").size() == 5000);
+      check(!settings::Settings::HasKey("doomed"));
+      check(settings::Settings::GetInt("Level") == (bySet ? 7 : 0));
+      settings::Settings::Close();
     });
   }
 }
@@ -641,11 +641,11 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
     InChild([&](auto check) {
-      check(Settings::Open(DbPath()).empty());
-      Settings::SetInt("Money", 7490);
-      Settings::SetInt("Level", 4);
+      check(settings::Settings::Open(DbPath()).empty());
+      settings::Settings::SetInt("Money", 7490);
+      settings::Settings::SetInt("Level", 4);
       if (c.leftByAKill) _exit(0);  // no Close: the values stay in the -wal file
-      Settings::Close();
+      settings::Settings::Close();
     });
     if (c.leftByAKill) {
       ASSERT_GT(fs::file_size(DbPath() + "-wal"), 0u);
@@ -660,16 +660,16 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
     InChild([&](auto check) {
       check(DropFileAccessOverride());
       LogCapture childLog;
-      const std::string error = Settings::Open(DbPath());
+      const std::string error = settings::Settings::Open(DbPath());
       check(!error.empty());
       check(childLog.Contains("the stored settings were read"));
-      check(Settings::GetInt("Money") == 7490);
-      check(Settings::GetInt("Level") == 4);
-      Settings::SetInt("Money", 7590);
-      check(Settings::GetInt("Money") == 7590);
-      check(!Settings::UnsavedReason().empty());
-      check(!Settings::RetryWrites());
-      check(Settings::UnsavedChangeCount() == 1);
+      check(settings::Settings::GetInt("Money") == 7490);
+      check(settings::Settings::GetInt("Level") == 4);
+      settings::Settings::SetInt("Money", 7590);
+      check(settings::Settings::GetInt("Money") == 7590);
+      check(!settings::Settings::UnsavedReason().empty());
+      check(!settings::Settings::RetryWrites());
+      check(settings::Settings::UnsavedChangeCount() == 1);
 
       // The owner may change the bits without any special power.
       fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
@@ -677,12 +677,12 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
         if (fs::exists(DbPath() + suffix)) fs::permissions(DbPath() + suffix, fs::perms::owner_write, fs::perm_options::add);
       }
       if (c.removedMeanwhile) fs::remove(DbPath());
-      check(Settings::RetryWrites());
-      Settings::Close();
-      check(Settings::Open(DbPath()).empty());
-      check(Settings::GetInt("Money") == 7590);
-      check(Settings::GetInt("Level") == 4);
-      Settings::Close();
+      check(settings::Settings::RetryWrites());
+      settings::Settings::Close();
+      check(settings::Settings::Open(DbPath()).empty());
+      check(settings::Settings::GetInt("Money") == 7590);
+      check(settings::Settings::GetInt("Level") == 4);
+      settings::Settings::Close();
     });
     fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
   }
@@ -691,14 +691,14 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReadAndWrittenLater) {
 // Each clean start keeps a backup; a damaged file is set aside under a new number each time
 // and the backup takes its place, and the player is told.
 TEST_F(SettingsTest, ADamagedFileIsRestoredFromTheBackupOfTheLastCleanStart) {
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  EXPECT_EQ(Settings::OpenReport(), "");
-  Settings::SetInt("Money", 7490);
-  Settings::SetInt("Level", 4);
-  Settings::Close();
-  ASSERT_EQ(Settings::Open(DbPath()), "");  // this start's backup holds $7,490
-  Settings::SetInt("Money", 9999);          // after the backup: lost with the damaged file
-  Settings::Close();
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  EXPECT_EQ(settings::Settings::OpenReport(), "");
+  settings::Settings::SetInt("Money", 7490);
+  settings::Settings::SetInt("Level", 4);
+  settings::Settings::Close();
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");  // this start's backup holds $7,490
+  settings::Settings::SetInt("Money", 9999);          // after the backup: lost with the damaged file
+  settings::Settings::Close();
   ASSERT_TRUE(fs::exists(DbPath() + ".backup"));
 
   for (const std::string bad : {".bad", ".bad.2"}) {
@@ -706,15 +706,15 @@ TEST_F(SettingsTest, ADamagedFileIsRestoredFromTheBackupOfTheLastCleanStart) {
     const std::string damaged = Garbage(6000, static_cast<uint32_t>(bad.size()));
     WriteFile(DbPath(), damaged);
     log.Clear();
-    EXPECT_EQ(Settings::Open(DbPath()), "");
-    EXPECT_TRUE(Settings::IsOpen());
-    EXPECT_EQ(Settings::GetInt("Money"), 7490);
-    EXPECT_EQ(Settings::GetInt("Level"), 4);
+    EXPECT_EQ(settings::Settings::Open(DbPath()), "");
+    EXPECT_TRUE(settings::Settings::IsOpen());
+    EXPECT_EQ(settings::Settings::GetInt("Money"), 7490);
+    EXPECT_EQ(settings::Settings::GetInt("Level"), 4);
     EXPECT_TRUE(ReadFile(DbPath() + bad) == damaged) << "each damaged copy is kept";
     EXPECT_TRUE(log.Contains("restored the settings saved at the start of an earlier session from '" + DbPath() +
                              ".backup'"));
-    EXPECT_NE(Settings::OpenReport().find("restored from the backup"), std::string::npos);
-    Settings::Close();
+    EXPECT_NE(settings::Settings::OpenReport().find("restored from the backup"), std::string::npos);
+    settings::Settings::Close();
   }
   EXPECT_EQ(ReadFile(DbPath() + ".bad"), Garbage(6000, 4)) << "the first copy is never overwritten";
 
@@ -722,10 +722,10 @@ TEST_F(SettingsTest, ADamagedFileIsRestoredFromTheBackupOfTheLastCleanStart) {
   WriteFile(DbPath() + ".backup", Garbage(4096, 11));
   WriteFile(DbPath(), Garbage(6000, 12));
   log.Clear();
-  EXPECT_EQ(Settings::Open(DbPath()), "");
-  EXPECT_FALSE(Settings::HasKey("Money"));
+  EXPECT_EQ(settings::Settings::Open(DbPath()), "");
+  EXPECT_FALSE(settings::Settings::HasKey("Money"));
   EXPECT_EQ(ReadFile(DbPath() + ".bad.3"), Garbage(6000, 12));
-  EXPECT_NE(Settings::OpenReport().find("no usable backup"), std::string::npos);
+  EXPECT_NE(settings::Settings::OpenReport().find("no usable backup"), std::string::npos);
   EXPECT_TRUE(log.Contains("cannot be used either"));
 }
 
@@ -734,16 +734,16 @@ TEST_F(SettingsTest, ADamagedFileIsRestoredFromTheBackupOfTheLastCleanStart) {
 TEST_F(SettingsTest, AReadOnlyStoreReadsThroughAnotherProcesssLockAndNeverWrites) {
   OtherProcess first(DbPath(), 7490);
   ASSERT_TRUE(first.Ready());
-  EXPECT_EQ(Settings::OpenReadOnly(DbPath(), "another copy of the game is running"), "");
-  EXPECT_EQ(Settings::GetInt("Money"), 7490);
-  EXPECT_EQ(Settings::UnsavedReason(), "another copy of the game is running");
-  Settings::SetInt("Money", 10);
-  EXPECT_EQ(Settings::GetInt("Money"), 10);
+  EXPECT_EQ(settings::Settings::OpenReadOnly(DbPath(), "another copy of the game is running"), "");
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 7490);
+  EXPECT_EQ(settings::Settings::UnsavedReason(), "another copy of the game is running");
+  settings::Settings::SetInt("Money", 10);
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 10);
   ASSERT_EQ(first.Release(), 0);
-  EXPECT_FALSE(Settings::RetryWrites());
-  Settings::Close();
-  ASSERT_EQ(Settings::Open(DbPath()), "");
-  EXPECT_EQ(Settings::GetInt("Money"), 7490);
+  EXPECT_FALSE(settings::Settings::RetryWrites());
+  settings::Settings::Close();
+  ASSERT_EQ(settings::Settings::Open(DbPath()), "");
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 7490);
 }
 
 // Found by fuzzing: our table, but its rows out of key order (a check of the pages alone
@@ -753,12 +753,12 @@ TEST_F(SettingsTest, AFileWithRowsOutOfKeyOrderIsSetAsideAndAValueSetReadsBack) 
   const std::string bytes = ReadFile(CANTOSS_FIXTURE_DIR "/settings/rows-out-of-order.db");
   ASSERT_FALSE(bytes.empty());
   WriteFile(DbPath(), bytes);
-  EXPECT_EQ(Settings::Open(DbPath()), "");
+  EXPECT_EQ(settings::Settings::Open(DbPath()), "");
   EXPECT_TRUE(ReadFile(DbPath() + ".bad") == bytes) << "the damaged file must be kept as it was";
   EXPECT_TRUE(log.Contains("is damaged"));
-  Settings::SetInt("Money", 1234);
-  EXPECT_EQ(Settings::GetInt("Money"), 1234);
-  Settings::Close();
+  settings::Settings::SetInt("Money", 1234);
+  EXPECT_EQ(settings::Settings::GetInt("Money"), 1234);
+  settings::Settings::Close();
 }
 
 }  // namespace

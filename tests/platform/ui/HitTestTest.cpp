@@ -15,7 +15,7 @@ namespace {
 class HitTestTest : public UiTest {
  protected:
   std::string HitAt(Vector2 p) {
-    Graphic* g = ui().Raycast(p);
+    ui::Graphic* g = ui().Raycast(p);
     return g != nullptr ? g->gameObject().name() : "(nothing)";
   }
   // The alpha drawn for the graphic of that colour (its vertices carry it), or -1.
@@ -31,13 +31,13 @@ class HitTestTest : public UiTest {
 };
 
 TEST_F(HitTestTest, TheTopMostBlockingGraphicTakesTheRay) {
-  Canvas& top = MakeCanvas("top", 5);  // made first, drawn last: the sorting order decides
-  Canvas& canvas = MakeCanvas("main", 0);
-  auto& background = MakeUi<Image>(canvas.transform(), "background", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
-  auto& front = MakeUi<Image>(canvas.transform(), "front", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}});
-  auto& label = MakeUi<Image>(front.transform(), "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
-  auto& overlay = MakeUi<Image>(top.transform(), "overlay", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
-  auto& frontGroup = front.gameObject().AddComponent<CanvasGroup>();
+  ui::Canvas& top = MakeCanvas("top", 5);  // made first, drawn last: the sorting order decides
+  ui::Canvas& canvas = MakeCanvas("main", 0);
+  auto& background = MakeUi<ui::Image>(canvas.transform(), "background", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
+  auto& front = MakeUi<ui::Image>(canvas.transform(), "front", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}});
+  auto& label = MakeUi<ui::Image>(front.transform(), "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+  auto& overlay = MakeUi<ui::Image>(top.transform(), "overlay", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
+  auto& frontGroup = front.gameObject().AddComponent<ui::CanvasGroup>();
   (void)background;
   (void)overlay;
 
@@ -70,8 +70,8 @@ TEST_F(HitTestTest, TheTopMostBlockingGraphicTakesTheRay) {
 }
 
 TEST_F(HitTestTest, RaysFollowRotatedElements) {
-  Canvas& canvas = MakeCanvas();
-  auto& bar = MakeUi<Image>(canvas.transform(), "bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}});
+  ui::Canvas& canvas = MakeCanvas();
+  auto& bar = MakeUi<ui::Image>(canvas.transform(), "bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}});
   bar.transform().SetLocalEulerAngles({0, 0, 90});
   EXPECT_EQ(HitAt({540, 960 + 150}), "bar");
   EXPECT_EQ(HitAt({540 + 150, 960}), "(nothing)");
@@ -95,21 +95,21 @@ TEST_F(HitTestTest, NestedGroupsMultiplyAlphaAndCombineInteraction) {
       {"ignoring parents keeps only its own", 0.1f, 0.5f, false, true, true, 0.4f, true},
   };
   for (const auto& c : cases) {
-    Canvas& canvas = MakeCanvas(c.name);
-    auto& outer = MakeRect(canvas.transform(), "outer").gameObject().AddComponent<CanvasGroup>();
-    auto& inner = MakeRect(outer.transform(), "inner").gameObject().AddComponent<CanvasGroup>();
+    ui::Canvas& canvas = MakeCanvas(c.name);
+    auto& outer = MakeRect(canvas.transform(), "outer").gameObject().AddComponent<ui::CanvasGroup>();
+    auto& inner = MakeRect(outer.transform(), "inner").gameObject().AddComponent<ui::CanvasGroup>();
     outer.alpha = c.outerAlpha;
     outer.interactable = c.outerInteractable;
     inner.alpha = c.innerAlpha;
     inner.interactable = c.innerInteractable;
     inner.ignoreParentGroups = c.innerIgnoresParents;
-    auto& button = MakeUi<Button>(inner.transform(), "button");
-    auto& image = button.gameObject().AddComponent<Image>();
+    auto& button = MakeUi<ui::Button>(inner.transform(), "button");
+    auto& image = button.gameObject().AddComponent<ui::Image>();
     image.color = Color(0.1f, 0.2f, 0.3f, 0.8f);
-    button.transition = SelectableTransition::None;
+    button.transition = ui::SelectableTransition::None;
     EXPECT_NEAR(DrawnAlpha(image.color), c.drawnAlpha, 1e-5f) << c.name;
     EXPECT_EQ(button.IsInteractable(), c.interactable) << c.name;
-    const CanvasGroup::State s = CanvasGroup::Resolve(button.gameObject());
+    const ui::CanvasGroup::State s = ui::CanvasGroup::Resolve(button.gameObject());
     EXPECT_NEAR(s.alpha * 0.8f, c.drawnAlpha, 1e-5f) << c.name;
     Destroy(&canvas.gameObject());
     engine().FlushDestroys();
@@ -117,9 +117,9 @@ TEST_F(HitTestTest, NestedGroupsMultiplyAlphaAndCombineInteraction) {
 }
 
 TEST_F(HitTestTest, AnInvisibleSubtreeIsNotDrawn) {
-  Canvas& canvas = MakeCanvas();
-  auto& group = MakeRect(canvas.transform(), "window").gameObject().AddComponent<CanvasGroup>();
-  auto& image = MakeUi<Image>(group.transform(), "image");
+  ui::Canvas& canvas = MakeCanvas();
+  auto& group = MakeRect(canvas.transform(), "window").gameObject().AddComponent<ui::CanvasGroup>();
+  auto& image = MakeUi<ui::Image>(group.transform(), "image");
   image.color = Color(0.3f, 0.6f, 0.9f, 1);
   EXPECT_NEAR(DrawnAlpha(image.color), 1.0f, 1e-6f);
   group.alpha = 0;

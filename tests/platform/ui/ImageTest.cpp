@@ -33,7 +33,7 @@ Coverage Measure(const ui::UiMesh& mesh, const Rect& rect) {
 
 struct FillCase {
   const char* name;
-  FillMethod method;
+  ui::FillMethod method;
   int origin;
   bool clockwise;
   float amount;
@@ -43,21 +43,21 @@ struct FillCase {
 
 TEST(ImageFillTest, FillsCoverThePartTheirMethodOriginAndAmountSay) {
   const FillCase cases[] = {
-      {"pie from the top, clockwise: top-right quarter", FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.75f, 0.75f}},
-      {"pie from the top, counter-clockwise", FillMethod::Radial360, 2, false, 0.25f, 0.25f, {0.25f, 0.75f}},
-      {"pie from the bottom, clockwise", FillMethod::Radial360, 0, true, 0.25f, 0.25f, {0.25f, 0.25f}},
-      {"pie from the right, clockwise", FillMethod::Radial360, 1, true, 0.25f, 0.25f, {0.75f, 0.25f}},
-      {"half pie from the left", FillMethod::Radial360, 3, true, 0.5f, 0.5f, {0.5f, 0.75f}},
-      {"three quarters from the top", FillMethod::Radial360, 2, true, 0.75f, 0.75f, {0.5833333f, 0.4166667f}},
-      {"an eighth reaches the corner", FillMethod::Radial360, 2, true, 0.125f, 0.125f, {0.6666667f, 0.8333333f}},
-      {"full", FillMethod::Radial360, 2, true, 1.0f, 1.0f, {0.5f, 0.5f}},
-      {"empty", FillMethod::Radial360, 2, true, 0.0f, 0.0f, {0, 0}},
-      {"quarter pie from the bottom-left corner", FillMethod::Radial90, 0, true, 0.5f, 0.5f, {1 / 3.0f, 2 / 3.0f}},
-      {"half pie on the bottom edge", FillMethod::Radial180, 0, true, 0.5f, 0.5f, {0.25f, 0.5f}},
-      {"bar from the left", FillMethod::Horizontal, 0, true, 0.3f, 0.3f, {0.15f, 0.5f}},
-      {"bar from the right", FillMethod::Horizontal, 1, true, 0.3f, 0.3f, {0.85f, 0.5f}},
-      {"bar from the top", FillMethod::Vertical, 1, true, 0.4f, 0.4f, {0.5f, 0.8f}},
-      {"an amount above 1 is full", FillMethod::Vertical, 0, true, 3.0f, 1.0f, {0.5f, 0.5f}},
+      {"pie from the top, clockwise: top-right quarter", ui::FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.75f, 0.75f}},
+      {"pie from the top, counter-clockwise", ui::FillMethod::Radial360, 2, false, 0.25f, 0.25f, {0.25f, 0.75f}},
+      {"pie from the bottom, clockwise", ui::FillMethod::Radial360, 0, true, 0.25f, 0.25f, {0.25f, 0.25f}},
+      {"pie from the right, clockwise", ui::FillMethod::Radial360, 1, true, 0.25f, 0.25f, {0.75f, 0.25f}},
+      {"half pie from the left", ui::FillMethod::Radial360, 3, true, 0.5f, 0.5f, {0.5f, 0.75f}},
+      {"three quarters from the top", ui::FillMethod::Radial360, 2, true, 0.75f, 0.75f, {0.5833333f, 0.4166667f}},
+      {"an eighth reaches the corner", ui::FillMethod::Radial360, 2, true, 0.125f, 0.125f, {0.6666667f, 0.8333333f}},
+      {"full", ui::FillMethod::Radial360, 2, true, 1.0f, 1.0f, {0.5f, 0.5f}},
+      {"empty", ui::FillMethod::Radial360, 2, true, 0.0f, 0.0f, {0, 0}},
+      {"quarter pie from the bottom-left corner", ui::FillMethod::Radial90, 0, true, 0.5f, 0.5f, {1 / 3.0f, 2 / 3.0f}},
+      {"half pie on the bottom edge", ui::FillMethod::Radial180, 0, true, 0.5f, 0.5f, {0.25f, 0.5f}},
+      {"bar from the left", ui::FillMethod::Horizontal, 0, true, 0.3f, 0.3f, {0.15f, 0.5f}},
+      {"bar from the right", ui::FillMethod::Horizontal, 1, true, 0.3f, 0.3f, {0.85f, 0.5f}},
+      {"bar from the top", ui::FillMethod::Vertical, 1, true, 0.4f, 0.4f, {0.5f, 0.8f}},
+      {"an amount above 1 is full", ui::FillMethod::Vertical, 0, true, 3.0f, 1.0f, {0.5f, 0.5f}},
   };
   // A rect that is not square: the pie is measured across the rect, not in degrees on screen.
   const Rect rect(-100, -50, 200, 100);
@@ -76,7 +76,7 @@ TEST(ImageFillTest, FillsCoverThePartTheirMethodOriginAndAmountSay) {
 TEST(ImageFillTest, FilledPartsShowTheSamePartOfTheSprite) {
   ui::UiMesh mesh;
   const Rect uv(0.5f, 0.25f, 0.25f, 0.5f);  // top-left (0.5, 0.25)
-  ui::AddFilled(mesh, 7, Rect(0, 0, 100, 100), uv, FillMethod::Horizontal, 0, 0.5f, true, Color::white());
+  ui::AddFilled(mesh, 7, Rect(0, 0, 100, 100), uv, ui::FillMethod::Horizontal, 0, 0.5f, true, Color::white());
   ASSERT_EQ(mesh.batches.size(), 1u);
   EXPECT_EQ(mesh.batches[0].texture, 7u);
   for (const auto& v : mesh.vertices) {
@@ -116,13 +116,13 @@ TEST(ImageFillTest, SlicedBordersKeepTheirSize) {
 class ImageDrawTest : public UiTest {};
 
 TEST_F(ImageDrawTest, ImagesDrawTheirSpriteAndShadowsGoUnderThem) {
-  Canvas& canvas = MakeCanvas();
-  auto& image = MakeUi<Image>(canvas.transform(), "play", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {128, 128}});
-  Sprite* play = SpriteAtlas::Default()->GetSprite("play");
+  ui::Canvas& canvas = MakeCanvas();
+  auto& image = MakeUi<ui::Image>(canvas.transform(), "play", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {128, 128}});
+  ui::Sprite* play = ui::SpriteAtlas::Default()->GetSprite("play");
   ASSERT_NE(play, nullptr);
-  image.sprite = Ref<Sprite>(play);
+  image.sprite = Ref<ui::Sprite>(play);
   image.color = Color(0.2f, 0.4f, 0.6f, 1);
-  auto& shadow = image.gameObject().AddComponent<Shadow>();
+  auto& shadow = image.gameObject().AddComponent<ui::Shadow>();
   shadow.effectDistance = {4, -6};
 
   const render::Canvas2D& frame = DrawFrame();
@@ -138,7 +138,7 @@ TEST_F(ImageDrawTest, ImagesDrawTheirSpriteAndShadowsGoUnderThem) {
   EXPECT_NEAR(frame.vertices()[6].uv.y, play->uv().yMax(), 1e-6f);
 
   shadow.SetEnabled(false);
-  image.gameObject().AddComponent<Outline>();
+  image.gameObject().AddComponent<ui::Outline>();
   EXPECT_EQ(DrawFrame().vertices().size(), 5u * 6u);
 
   // Both effects, in component order: the outline copies the shadowed image four times;
@@ -154,9 +154,9 @@ TEST_F(ImageDrawTest, ImagesDrawTheirSpriteAndShadowsGoUnderThem) {
 }
 
 TEST_F(ImageDrawTest, NativeSizeAndPreservedAspectFollowTheSprite) {
-  Canvas& canvas = MakeCanvas();
-  auto& image = MakeUi<Image>(canvas.transform(), "bill", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
-  image.sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("dollar_bill"));
+  ui::Canvas& canvas = MakeCanvas();
+  auto& image = MakeUi<ui::Image>(canvas.transform(), "bill", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+  image.sprite = Ref<ui::Sprite>(ui::SpriteAtlas::Default()->GetSprite("dollar_bill"));
   image.SetNativeSize();
   EXPECT_TRUE(Near(image.rectTransform().rect().size(), {160, 80}));
   image.rectTransform().SetSizeDelta({160, 160});

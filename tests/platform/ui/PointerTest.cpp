@@ -49,9 +49,9 @@ class PointerTest : public UiTest {
     UiTest::SetUp();
     PointerRecorder::calls().clear();
   }
-  Button& MakeButton(Transform& parent, const std::string& name, Vector2 position, Vector2 size = {200, 100}) {
-    auto& image = MakeUi<Image>(parent, name, {{0, 0}, {0, 0}, {0.5f, 0.5f}, position, size});
-    auto& b = image.gameObject().AddComponent<Button>();
+  ui::Button& MakeButton(Transform& parent, const std::string& name, Vector2 position, Vector2 size = {200, 100}) {
+    auto& image = MakeUi<ui::Image>(parent, name, {{0, 0}, {0, 0}, {0.5f, 0.5f}, position, size});
+    auto& b = image.gameObject().AddComponent<ui::Button>();
     b.onClick.AddListener([this, name] { PointerRecorder::calls().push_back("click " + name); });
     return b;
   }
@@ -65,7 +65,7 @@ TEST_F(PointerTest, SceneBoundListenersRunBeforeThoseAddedInCode) {
           {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
           {"type": "Button", "onClick": [{"target": "@recorder/PointerRecorder", "method": "Record", "arg": "scene"}]}]},
         {"id": "recorder", "name": "Recorder", "components": [{"type": "PointerRecorder"}]}]}]})");
-  auto* button = engine().Find("Button")->GetComponent<Button>();
+  auto* button = engine().Find("Button")->GetComponent<ui::Button>();
   button->onClick.AddListener([this] { calls().push_back("code"); });
   ui::PointerInput::Tap({540, 960});
   EXPECT_EQ(calls(), (std::vector<std::string>{"scene", "code"}));
@@ -92,10 +92,10 @@ TEST_F(PointerTest, AClickNeedsPressAndLiftOnTheSameInteractableButton) {
       {"a group above stops interaction", on, on, true, false, false},
       {"pressed on its label", label, label, true, true, true},
   };
-  Canvas& canvas = MakeCanvas();
-  auto& group = MakeRect(canvas.transform(), "group", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}}).gameObject().AddComponent<CanvasGroup>();
-  Button& button = MakeButton(group.transform(), "ok", {300, 300});
-  MakeUi<Image>(button.transform(), "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {80, 40}});
+  ui::Canvas& canvas = MakeCanvas();
+  auto& group = MakeRect(canvas.transform(), "group", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}}).gameObject().AddComponent<ui::CanvasGroup>();
+  ui::Button& button = MakeButton(group.transform(), "ok", {300, 300});
+  MakeUi<ui::Image>(button.transform(), "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {80, 40}});
   for (const auto& c : cases) {
     calls().clear();
     button.interactable = c.interactable;
@@ -109,9 +109,9 @@ TEST_F(PointerTest, AClickNeedsPressAndLiftOnTheSameInteractableButton) {
 }
 
 TEST_F(PointerTest, PressedAndDisabledButtonsAreTinted) {
-  Canvas& canvas = MakeCanvas();
-  Button& button = MakeButton(canvas.transform(), "ok", {300, 300});
-  auto* image = button.gameObject().GetComponent<Image>();
+  ui::Canvas& canvas = MakeCanvas();
+  ui::Button& button = MakeButton(canvas.transform(), "ok", {300, 300});
+  auto* image = button.gameObject().GetComponent<ui::Image>();
   PointerDown(0, {300, 300});
   EXPECT_EQ(image->tint(), button.colors.pressedColor);
   EXPECT_TRUE(ui::PointerInput::IsPointerCaptured(0));
@@ -126,11 +126,11 @@ TEST_F(PointerTest, PressedAndDisabledButtonsAreTinted) {
 }
 
 TEST_F(PointerTest, DraggingAListCancelsTheClickOfTheButtonInIt) {
-  Canvas& canvas = MakeCanvas();
-  auto& list = MakeUi<Image>(canvas.transform(), "list", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
+  ui::Canvas& canvas = MakeCanvas();
+  auto& list = MakeUi<ui::Image>(canvas.transform(), "list", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
   list.gameObject().AddComponent<PointerRecorder>();
-  Button& button = MakeButton(list.transform(), "item", {300, 300});
-  auto* image = button.gameObject().GetComponent<Image>();
+  ui::Button& button = MakeButton(list.transform(), "item", {300, 300});
+  auto* image = button.gameObject().GetComponent<ui::Image>();
   PointerDown(0, {300, 300});
   PointerMove(0, {305, 300});  // under the threshold
   PointerMove(0, {340, 300});
@@ -148,7 +148,7 @@ TEST_F(PointerTest, DraggingAListCancelsTheClickOfTheButtonInIt) {
 }
 
 TEST_F(PointerTest, FingersAreRoutedOnTheirOwn) {
-  Canvas& canvas = MakeCanvas();
+  ui::Canvas& canvas = MakeCanvas();
   MakeButton(canvas.transform(), "left", {200, 300});
   MakeButton(canvas.transform(), "right", {800, 300});
   PointerDown(1, {200, 300});
@@ -163,8 +163,8 @@ TEST_F(PointerTest, FingersAreRoutedOnTheirOwn) {
 }
 
 TEST_F(PointerTest, AButtonMayDisappearInItsOwnClick) {
-  Canvas& canvas = MakeCanvas();
-  Button& button = MakeButton(canvas.transform(), "close", {300, 300});
+  ui::Canvas& canvas = MakeCanvas();
+  ui::Button& button = MakeButton(canvas.transform(), "close", {300, 300});
   button.onClick.AddListener([&button] {
     button.gameObject().SetActive(false);
     Destroy(&button.gameObject());
@@ -176,13 +176,13 @@ TEST_F(PointerTest, AButtonMayDisappearInItsOwnClick) {
 }
 
 TEST_F(PointerTest, ToggleFlipsOnClick) {
-  Canvas& canvas = MakeCanvas();
-  auto& toggle = MakeUi<Image>(canvas.transform(), "toggle", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 300}, {100, 100}})
+  ui::Canvas& canvas = MakeCanvas();
+  auto& toggle = MakeUi<ui::Image>(canvas.transform(), "toggle", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 300}, {100, 100}})
                      .gameObject()
-                     .AddComponent<Toggle>();
-  auto& mark = MakeUi<Image>(toggle.transform(), "mark");
+                     .AddComponent<ui::Toggle>();
+  auto& mark = MakeUi<ui::Image>(toggle.transform(), "mark");
   mark.raycastTarget = false;
-  toggle.graphic = Ref<Graphic>(&mark);
+  toggle.graphic = Ref<ui::Graphic>(&mark);
   std::vector<bool> seen;
   toggle.onValueChanged.AddListener([&seen](bool on) { seen.push_back(on); });
   toggle.SetIsOnWithoutNotify(true);
@@ -195,14 +195,14 @@ TEST_F(PointerTest, ToggleFlipsOnClick) {
 }
 
 TEST_F(PointerTest, SliderFollowsTheFingerAlongItsTrack) {
-  Canvas& canvas = MakeCanvas();
-  auto& track = MakeUi<Image>(canvas.transform(), "track", {{0, 0}, {0, 0}, {0, 0.5f}, {100, 500}, {800, 60}});
-  auto& slider = track.gameObject().AddComponent<Slider>();
-  RectTransform& fillArea = MakeRect(track.transform(), "fill area", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
-  auto& fill = MakeUi<Image>(fillArea.transform(), "fill", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {}});
-  auto& handle = MakeUi<Image>(fillArea.transform(), "handle", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {40, 0}});
-  slider.fillRect = Ref<RectTransform>(&fill.rectTransform());
-  slider.handleRect = Ref<RectTransform>(&handle.rectTransform());
+  ui::Canvas& canvas = MakeCanvas();
+  auto& track = MakeUi<ui::Image>(canvas.transform(), "track", {{0, 0}, {0, 0}, {0, 0.5f}, {100, 500}, {800, 60}});
+  auto& slider = track.gameObject().AddComponent<ui::Slider>();
+  ui::RectTransform& fillArea = MakeRect(track.transform(), "fill area", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
+  auto& fill = MakeUi<ui::Image>(fillArea.transform(), "fill", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {}});
+  auto& handle = MakeUi<ui::Image>(fillArea.transform(), "handle", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {40, 0}});
+  slider.fillRect = Ref<ui::RectTransform>(&fill.rectTransform());
+  slider.handleRect = Ref<ui::RectTransform>(&handle.rectTransform());
   std::vector<float> seen;
   slider.onValueChanged.AddListener([&seen](float v) { seen.push_back(v); });
 

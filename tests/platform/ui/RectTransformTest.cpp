@@ -26,9 +26,9 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectOnTheScreen) {
       {"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}}, {0, 1770}, {1080, 1920}},
       {"bottom strip, pivot low", {{0.25f, 0}, {0.75f, 0}, {0.5f, 0}, {0, 40}, {0, 80}}, {270, 40}, {810, 120}},
   };
-  Canvas& canvas = MakeCanvas();
+  ui::Canvas& canvas = MakeCanvas();
   for (const auto& c : cases) {
-    RectTransform& rt = MakeRect(canvas.transform(), c.name, c.setup);
+    ui::RectTransform& rt = MakeRect(canvas.transform(), c.name, c.setup);
     Vector3 corners[4];
     rt.GetWorldCorners(corners);
     EXPECT_TRUE(Near({corners[0].x, corners[0].y}, c.worldMin)) << c.name;
@@ -55,10 +55,10 @@ TEST_F(RectTransformTest, CanvasScalesFromTheReferenceResolution) {
       {{1080, 2400}, 1, 1.25f, {864, 1920}},
       {{1080, 2400}, 0.5f, std::sqrt(1.25f), {1080 / std::sqrt(1.25f), 2400 / std::sqrt(1.25f)}},
   };
-  Canvas& canvas = MakeCanvas();
-  RectTransform& corner = MakeRect(canvas.transform(), "corner", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+  ui::Canvas& canvas = MakeCanvas();
+  ui::RectTransform& corner = MakeRect(canvas.transform(), "corner", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
   for (const auto& c : cases) {
-    Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+    render::Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
     canvas.matchWidthOrHeight = c.match;
     ui().LayOut();
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
@@ -69,26 +69,26 @@ TEST_F(RectTransformTest, CanvasScalesFromTheReferenceResolution) {
 }
 
 TEST_F(RectTransformTest, RotatedAndScaledParentsCarryTheRect) {
-  Canvas& canvas = MakeCanvas();
-  RectTransform& parent = MakeRect(canvas.transform(), "parent", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+  ui::Canvas& canvas = MakeCanvas();
+  ui::RectTransform& parent = MakeRect(canvas.transform(), "parent", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
   parent.transform().SetLocalEulerAngles({0, 0, 90});
   parent.transform().SetLocalScale({2, 2, 1});
-  RectTransform& child = MakeRect(parent.transform(), "child", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+  ui::RectTransform& child = MakeRect(parent.transform(), "child", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
   // The parent's top-right corner (100, 50) turns a quarter counter-clockwise and doubles.
   const Vector3 p = child.transform().position();
   EXPECT_TRUE(Near({p.x, p.y}, {540 - 100, 960 + 200}));
 }
 
 TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
-  Canvas& canvas = MakeCanvas();
-  RectTransform& rt = MakeRect(canvas.transform(), "moved", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {50, 50}});
+  ui::Canvas& canvas = MakeCanvas();
+  ui::RectTransform& rt = MakeRect(canvas.transform(), "moved", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {50, 50}});
   rt.transform().SetPosition({300, 400, 0});
   EXPECT_TRUE(Near(rt.anchoredPosition(), {300, 400}));
   ui().LayOut();
   EXPECT_TRUE(Near({rt.transform().position().x, rt.transform().position().y}, {300, 400}));
 
   // Re-parenting keeps the world position; the anchored position follows the new anchors.
-  RectTransform& other = MakeRect(canvas.transform(), "other", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {200, 200}});
+  ui::RectTransform& other = MakeRect(canvas.transform(), "other", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {200, 200}});
   rt.transform().SetParent(&other.transform(), true);
   ui().LayOut();
   EXPECT_TRUE(Near({rt.transform().position().x, rt.transform().position().y}, {300, 400}));
@@ -96,16 +96,16 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
 }
 
 TEST_F(RectTransformTest, ParentResizeMovesChildrenByTheirAnchors) {
-  Canvas& canvas = MakeCanvas();
-  RectTransform& panel = MakeRect(canvas.transform(), "panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}});
-  RectTransform& badge = MakeRect(panel.transform(), "badge", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20}});
-  RectTransform& fill = MakeRect(panel.transform(), "fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
+  ui::Canvas& canvas = MakeCanvas();
+  ui::RectTransform& panel = MakeRect(canvas.transform(), "panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}});
+  ui::RectTransform& badge = MakeRect(panel.transform(), "badge", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20}});
+  ui::RectTransform& fill = MakeRect(panel.transform(), "fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
   panel.SetSizeDelta({600, 300});
   EXPECT_TRUE(Near({badge.transform().position().x, badge.transform().position().y}, {540 + 600, 960 + 300}));
   EXPECT_TRUE(Near(fill.rect().size(), {580, 280}));
 
   // Sizes along one axis whatever the anchors are.
-  fill.SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, 100);
+  fill.SetSizeWithCurrentAnchors(ui::RectTransformAxis::Horizontal, 100);
   EXPECT_TRUE(Near(fill.rect().size(), {100, 280}));
   EXPECT_TRUE(Near(fill.sizeDelta(), {-500, -20}));
 
@@ -117,22 +117,22 @@ TEST_F(RectTransformTest, ParentResizeMovesChildrenByTheirAnchors) {
   fill.GetWorldCorners(corners);
   EXPECT_TRUE(Near({corners[0].x, corners[0].y}, {550, 970}));
 
-  badge.SetInsetAndSizeFromParentEdge(RectTransformEdge::Left, 5, 40);
+  badge.SetInsetAndSizeFromParentEdge(ui::RectTransformEdge::Left, 5, 40);
   badge.GetWorldCorners(corners);
   EXPECT_NEAR(corners[0].x, 545, 1e-3f);
   EXPECT_NEAR(corners[2].x, 585, 1e-3f);
 }
 
 TEST_F(RectTransformTest, ScreenPointsConvertToRectPoints) {
-  Canvas& canvas = MakeCanvas();
-  RectTransform& panel = MakeRect(canvas.transform(), "panel", {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {300, 300}});
+  ui::Canvas& canvas = MakeCanvas();
+  ui::RectTransform& panel = MakeRect(canvas.transform(), "panel", {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {300, 300}});
   panel.transform().SetLocalScale({2, 2, 1});
   Vector2 local;
-  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(panel, {160, 260}, nullptr, local));
+  ASSERT_TRUE(ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(panel, {160, 260}, nullptr, local));
   EXPECT_TRUE(Near(local, {30, 30}));
-  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(panel, {699, 799}));
-  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(panel, {701, 500}));
-  EXPECT_TRUE(Near(RectTransformUtility::WorldToScreenPoint(nullptr, panel.transform().position()), {100, 200}));
+  EXPECT_TRUE(ui::RectTransformUtility::RectangleContainsScreenPoint(panel, {699, 799}));
+  EXPECT_FALSE(ui::RectTransformUtility::RectangleContainsScreenPoint(panel, {701, 500}));
+  EXPECT_TRUE(Near(ui::RectTransformUtility::WorldToScreenPoint(nullptr, panel.transform().position()), {100, 200}));
 }
 
 TEST_F(RectTransformTest, SceneDataAuthorsRectsAndGraphics) {
@@ -145,11 +145,11 @@ TEST_F(RectTransformTest, SceneDataAuthorsRectsAndGraphics) {
                         "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.25}]}]}]})");
   GameObject* icon = engine().Find("Icon");
   ASSERT_NE(icon, nullptr);
-  auto* image = icon->GetComponent<Image>();
+  auto* image = icon->GetComponent<ui::Image>();
   ASSERT_NE(image, nullptr);
   ASSERT_NE(image->sprite.get(), nullptr);
   EXPECT_EQ(image->sprite->name(), "cash_icon");
-  EXPECT_EQ(image->type, ImageType::Filled);
+  EXPECT_EQ(image->type, ui::ImageType::Filled);
   EXPECT_FLOAT_EQ(image->color.a, 128.0f / 255.0f);
   // The object's own position gives way to the anchored position.
   const Vector3 p = icon->transform().position();

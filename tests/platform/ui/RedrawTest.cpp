@@ -21,12 +21,12 @@ namespace cantoss::testing {
 namespace {
 
 struct Scene {
-  Canvas* canvas = nullptr;
-  RectTransform* panel = nullptr;
-  CanvasGroup* group = nullptr;
-  Image* bar = nullptr;
-  TextLabel* label = nullptr;
-  Shadow* shadow = nullptr;
+  ui::Canvas* canvas = nullptr;
+  ui::RectTransform* panel = nullptr;
+  ui::CanvasGroup* group = nullptr;
+  ui::Image* bar = nullptr;
+  ui::TextLabel* label = nullptr;
+  ui::Shadow* shadow = nullptr;
 };
 
 struct Drawn {
@@ -55,15 +55,15 @@ class RedrawTest : public UiTest {
     Scene s;
     s.canvas = &MakeCanvas("Hud", 3);
     s.panel = &MakeRect(s.canvas->transform(), "panel", {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {600, 300}});
-    s.group = &s.panel->gameObject().AddComponent<CanvasGroup>();
-    s.bar = &MakeUi<Image>(s.panel->transform(), "bar", {{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 40}});
-    s.bar->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("play"));
-    s.bar->type = ImageType::Filled;
-    s.bar->fillMethod = FillMethod::Horizontal;
+    s.group = &s.panel->gameObject().AddComponent<ui::CanvasGroup>();
+    s.bar = &MakeUi<ui::Image>(s.panel->transform(), "bar", {{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 40}});
+    s.bar->sprite = Ref<ui::Sprite>(ui::SpriteAtlas::Default()->GetSprite("play"));
+    s.bar->type = ui::ImageType::Filled;
+    s.bar->fillMethod = ui::FillMethod::Horizontal;
     s.bar->fillAmount = 0.5f;
-    s.label = &MakeUi<TextLabel>(s.panel->transform(), "money", {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {400, 80}});
+    s.label = &MakeUi<ui::TextLabel>(s.panel->transform(), "money", {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {400, 80}});
     s.label->text = "$120";
-    s.shadow = &s.label->gameObject().AddComponent<Shadow>();
+    s.shadow = &s.label->gameObject().AddComponent<ui::Shadow>();
     return s;
   }
 
@@ -87,12 +87,12 @@ TEST_F(RedrawTest, AGraphicDrawnAgainAfterAChangeLooksAsIfBuiltWithIt) {
       {"colour", [](Scene& s) { s.bar->color = Color(1, 0, 0, 1); }},
       {"tint", [](Scene& s) { s.label->SetTint(Color(0.5f, 0.5f, 0.5f, 1)); }},
       {"fill", [](Scene& s) { s.bar->fillAmount = 0.8f; }},
-      {"sprite", [](Scene& s) { s.bar->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("dollar_bill")); }},
-      {"image type", [](Scene& s) { s.bar->type = ImageType::Simple; }},
+      {"sprite", [](Scene& s) { s.bar->sprite = Ref<ui::Sprite>(ui::SpriteAtlas::Default()->GetSprite("dollar_bill")); }},
+      {"image type", [](Scene& s) { s.bar->type = ui::ImageType::Simple; }},
       {"text", [](Scene& s) { s.label->text = "$1,250"; }},
       {"text by its setter", [](Scene& s) { s.label->SetText("$9"); }},
       {"font size", [](Scene& s) { s.label->fontSize = 50; }},
-      {"alignment", [](Scene& s) { s.label->alignment = TextAlignmentOptions::Center; }},
+      {"alignment", [](Scene& s) { s.label->alignment = ui::TextAlignmentOptions::Center; }},
       {"rect size", [](Scene& s) { s.panel->SetSizeDelta({500, 300}); }},
       {"moved by its transform", [](Scene& s) { s.panel->transform().SetLocalPosition(Vector3(150, 260, 0)); }},
       {"scaled", [](Scene& s) { s.panel->transform().SetLocalScale(Vector3(2, 2, 1)); }},
@@ -100,19 +100,19 @@ TEST_F(RedrawTest, AGraphicDrawnAgainAfterAChangeLooksAsIfBuiltWithIt) {
       {"shadow moved", [](Scene& s) { s.shadow->effectDistance = Vector2(4, -4); }},
       {"shadow recoloured", [](Scene& s) { s.shadow->effectColor = Color(0, 0, 1, 1); }},
       {"shadow switched off", [](Scene& s) { s.shadow->SetEnabled(false); }},
-      {"shadow added", [](Scene& s) { s.bar->gameObject().AddComponent<Shadow>(); }},
-      {"screen size", [](Scene&) { Screen::SetSize(720, 1280); }},
+      {"shadow added", [](Scene& s) { s.bar->gameObject().AddComponent<ui::Shadow>(); }},
+      {"screen size", [](Scene&) { render::Screen::SetSize(720, 1280); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Screen::SetSize(1080, 1920);
+    render::Screen::SetSize(1080, 1920);
     Scene kept = Build();
     const Drawn before = Draw();
     c.change(kept);
     const Drawn redrawn = Draw();
     Clear(kept);
 
-    Screen::SetSize(1080, 1920);
+    render::Screen::SetSize(1080, 1920);
     Scene fresh = Build();
     c.change(fresh);
     const Drawn built = Draw();
@@ -132,21 +132,21 @@ TEST_F(RedrawTest, AnUnchangedUiDrawsTheSameEveryFrame) {
 }
 
 TEST_F(RedrawTest, HeadlessFramesPlaceRectsButDrawNothing) {
-  Canvas& canvas = MakeCanvas();
-  RectTransform& row = MakeRect(canvas.transform(), "row", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 50}});
-  auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+  ui::Canvas& canvas = MakeCanvas();
+  ui::RectTransform& row = MakeRect(canvas.transform(), "row", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 50}});
+  auto& group = row.gameObject().AddComponent<ui::HorizontalLayoutGroup>();
   group.childForceExpandWidth = true;
-  RectTransform& a = MakeRect(row.transform(), "a");
-  a.gameObject().AddComponent<Image>();
-  RectTransform& b = MakeRect(row.transform(), "b");
-  b.gameObject().AddComponent<Image>();
+  ui::RectTransform& a = MakeRect(row.transform(), "a");
+  a.gameObject().AddComponent<ui::Image>();
+  ui::RectTransform& b = MakeRect(row.transform(), "b");
+  b.gameObject().AddComponent<ui::Image>();
   engine().Step();
   EXPECT_NEAR(a.rect().width, 150, 1e-3f);
   EXPECT_NEAR(b.transform().position().x, 225, 1e-3f);
   EXPECT_TRUE(render::Canvas2D::Get().lastFrame().vertices.empty());
   EXPECT_EQ(ui().drawnGraphics(), 0);
   // The hit list is collected when asked for.
-  EXPECT_EQ(ui().Raycast({225, 25}), b.gameObject().GetComponent<Image>());
+  EXPECT_EQ(ui().Raycast({225, 25}), b.gameObject().GetComponent<ui::Image>());
 }
 
 // The frame's layout leaves branches without drivers alone; these are the ways a branch
@@ -155,20 +155,20 @@ TEST_F(RedrawTest, TheFramesLayoutReachesEveryBranchThatNeedsIt) {
   struct Case {
     const char* name;
     // Returns the rect to look at and the width it must have after the next frame.
-    std::function<std::pair<RectTransform*, float>(UiTest&, Canvas&)> setUp;
+    std::function<std::pair<ui::RectTransform*, float>(UiTest&, ui::Canvas&)> setUp;
   };
   const Case cases[] = {
       {"a stretched child of a rect a fitter resizes",
-       [](UiTest&, Canvas& canvas) {
+       [](UiTest&, ui::Canvas& canvas) {
          GameObject& box = GameObject::Create("box", &canvas.transform());
-         box.AddComponent<RectTransform>();
-         auto& label = box.AddComponent<TextLabel>();
+         box.AddComponent<ui::RectTransform>();
+         auto& label = box.AddComponent<ui::TextLabel>();
          label.text = "x";
          label.enableWordWrapping = false;
-         auto& fitter = box.AddComponent<ContentSizeFitter>();
-         fitter.horizontalFit = FitMode::PreferredSize;
+         auto& fitter = box.AddComponent<ui::ContentSizeFitter>();
+         fitter.horizontalFit = ui::FitMode::PreferredSize;
          GameObject& fill = GameObject::Create("fill", &box.transform());
-         RectTransform& f = fill.AddComponent<RectTransform>();
+         ui::RectTransform& f = fill.AddComponent<ui::RectTransform>();
          f.SetAnchors({0, 0}, {1, 1});
          f.SetSizeDelta({0, 0});
          Engine::Current().Step();
@@ -176,39 +176,39 @@ TEST_F(RedrawTest, TheFramesLayoutReachesEveryBranchThatNeedsIt) {
          return std::pair{&f, label.preferredWidth()};
        }},
       {"a layout group added under a settled branch",
-       [](UiTest&, Canvas& canvas) {
+       [](UiTest&, ui::Canvas& canvas) {
          GameObject& outer = GameObject::Create("outer", &canvas.transform());
-         outer.AddComponent<RectTransform>();
+         outer.AddComponent<ui::RectTransform>();
          GameObject& row = GameObject::Create("row", &outer.transform());
-         row.AddComponent<RectTransform>().SetSizeDelta({400, 50});
+         row.AddComponent<ui::RectTransform>().SetSizeDelta({400, 50});
          GameObject& cell = GameObject::Create("cell", &row.transform());
-         RectTransform& c = cell.AddComponent<RectTransform>();
+         ui::RectTransform& c = cell.AddComponent<ui::RectTransform>();
          Engine::Current().Step();
-         row.AddComponent<HorizontalLayoutGroup>();  // forces its one child to the full width
+         row.AddComponent<ui::HorizontalLayoutGroup>();  // forces its one child to the full width
          return std::pair{&c, 400.0f};
        }},
       {"a group moved under a settled branch",
-       [](UiTest&, Canvas& canvas) {
+       [](UiTest&, ui::Canvas& canvas) {
          GameObject& outer = GameObject::Create("outer", &canvas.transform());
-         outer.AddComponent<RectTransform>();
+         outer.AddComponent<ui::RectTransform>();
          GameObject& row = GameObject::Create("row");
-         row.AddComponent<RectTransform>().SetSizeDelta({400, 50});
-         row.AddComponent<HorizontalLayoutGroup>();
+         row.AddComponent<ui::RectTransform>().SetSizeDelta({400, 50});
+         row.AddComponent<ui::HorizontalLayoutGroup>();
          GameObject& cell = GameObject::Create("cell", &row.transform());
-         RectTransform& c = cell.AddComponent<RectTransform>();
+         ui::RectTransform& c = cell.AddComponent<ui::RectTransform>();
          Engine::Current().Step();
          row.transform().SetParent(&outer.transform());
          return std::pair{&c, 400.0f};
        }},
       {"a group's child shown again",
-       [](UiTest&, Canvas& canvas) {
+       [](UiTest&, ui::Canvas& canvas) {
          GameObject& row = GameObject::Create("row", &canvas.transform());
-         row.AddComponent<RectTransform>().SetSizeDelta({400, 50});
-         row.AddComponent<HorizontalLayoutGroup>();
+         row.AddComponent<ui::RectTransform>().SetSizeDelta({400, 50});
+         row.AddComponent<ui::HorizontalLayoutGroup>();
          GameObject& first = GameObject::Create("first", &row.transform());
-         RectTransform& a = first.AddComponent<RectTransform>();
+         ui::RectTransform& a = first.AddComponent<ui::RectTransform>();
          GameObject& second = GameObject::Create("second", &row.transform());
-         second.AddComponent<RectTransform>();
+         second.AddComponent<ui::RectTransform>();
          second.SetActive(false);
          Engine::Current().Step();
          second.SetActive(true);
@@ -217,7 +217,7 @@ TEST_F(RedrawTest, TheFramesLayoutReachesEveryBranchThatNeedsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Canvas& canvas = MakeCanvas();
+    ui::Canvas& canvas = MakeCanvas();
     const auto [rect, width] = c.setUp(*this, canvas);
     engine().Step();
     EXPECT_NEAR(rect->rect().width, width, 1e-3f);

@@ -12,12 +12,12 @@ namespace {
 class SpriteAtlasTest : public UiTest {};
 
 TEST_F(SpriteAtlasTest, TheUiAtlasHoldsTheSpritesTheGameNames) {
-  SpriteAtlas* atlas = SpriteAtlas::Default();
+  ui::SpriteAtlas* atlas = ui::SpriteAtlas::Default();
   ASSERT_NE(atlas, nullptr);
   const char* names[] = {"play", "cash_icon", "Cash_Copy", "can", "can_empty", "checkmark", "dollar_bill",
                          "coin", "circle", "ring", "white", "rounded_panel", "button", "cross", "close", "bubble"};
   for (const char* name : names) {
-    Sprite* s = atlas->GetSprite(name);
+    ui::Sprite* s = atlas->GetSprite(name);
     ASSERT_NE(s, nullptr) << name;
     EXPECT_EQ(s->name(), name);
     EXPECT_GT(s->size().x, 0) << name;
@@ -29,7 +29,7 @@ TEST_F(SpriteAtlasTest, TheUiAtlasHoldsTheSpritesTheGameNames) {
   EXPECT_EQ(atlas->GetSprite("no such sprite"), nullptr);
   EXPECT_EQ(atlas->GetSprite("Play"), nullptr);  // names are case-sensitive
   // The icons are drawn, not empty: the play sprite is opaque in its middle.
-  Sprite* play = atlas->GetSprite("play");
+  ui::Sprite* play = atlas->GetSprite("play");
   const auto info = render::Textures::Info(play->texture());
   const auto* texels = render::Textures::Pixels(play->texture());
   const Rect r = play->textureRect();
@@ -40,7 +40,7 @@ TEST_F(SpriteAtlasTest, TheUiAtlasHoldsTheSpritesTheGameNames) {
 }
 
 TEST_F(SpriteAtlasTest, BadEntriesAreSkippedAndReported) {
-  auto asset = std::make_unique<SpriteAtlas>();
+  auto asset = std::make_unique<ui::SpriteAtlas>();
   asset->texture = "ui/atlas.png";  // 1024 x 512
   asset->sprites = {
       {"fine", 0, 0, 16, 16, {}, {0.5f, 0.5f}},
@@ -50,7 +50,7 @@ TEST_F(SpriteAtlasTest, BadEntriesAreSkippedAndReported) {
       {"", 0, 0, 16, 16, {}, {0.5f, 0.5f}},
       {"borders too wide", 0, 0, 16, 16, {10, 0, 10, 0}, {0.5f, 0.5f}},
   };
-  SpriteAtlas* atlas = asset.get();
+  ui::SpriteAtlas* atlas = asset.get();
   Resources::AddAsset("test/bad_atlas.json", std::move(asset));
   EXPECT_EQ(atlas->spriteCount(), 1);
   ASSERT_NE(atlas->GetSprite("fine"), nullptr);
@@ -60,10 +60,10 @@ TEST_F(SpriteAtlasTest, BadEntriesAreSkippedAndReported) {
     EXPECT_TRUE(log().Contains(what)) << what;
   }
 
-  auto missing = std::make_unique<SpriteAtlas>();
+  auto missing = std::make_unique<ui::SpriteAtlas>();
   missing->texture = "ui/no_such.png";
   missing->sprites = {{"a", 0, 0, 4, 4, {}, {0.5f, 0.5f}}};
-  SpriteAtlas* m = missing.get();
+  ui::SpriteAtlas* m = missing.get();
   Resources::AddAsset("test/missing_texture.json", std::move(missing));
   EXPECT_EQ(m->spriteCount(), 0);
   EXPECT_TRUE(log().Contains("the atlas has no sprites"));
@@ -91,7 +91,7 @@ TEST_F(SpriteAtlasTest, SceneDataNamesSpritesByName) {
       continue;
     }
     ASSERT_EQ(error, "") << c.value;
-    Image* image = engine().Find("Icon")->GetComponent<Image>();
+    ui::Image* image = engine().Find("Icon")->GetComponent<ui::Image>();
     if (c.sprite == nullptr) {
       EXPECT_EQ(image->sprite.get(), nullptr) << c.value;
     } else {

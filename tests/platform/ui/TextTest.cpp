@@ -14,12 +14,12 @@ namespace {
 
 class TextTest : public UiTest {
  protected:
-  FontAsset& Font(const char* name = "OdudaRegular") {
-    auto* f = Resources::Load<FontAsset>(std::string("fonts/") + name + ".json");
+  ui::FontAsset& Font(const char* name = "OdudaRegular") {
+    auto* f = Resources::Load<ui::FontAsset>(std::string("fonts/") + name + ".json");
     EXPECT_NE(f, nullptr) << name;
     return *f;
   }
-  ui::TextSettings Settings(float size, TextAlignmentOptions a, bool wrap = true) {
+  ui::TextSettings Settings(float size, ui::TextAlignmentOptions a, bool wrap = true) {
     ui::TextSettings s;
     s.font = &Font();
     s.fontSize = size;
@@ -47,7 +47,7 @@ TEST_F(TextTest, TheGameFontsAreRealAndDistinct) {
   const char* names[] = {"OdudaBold", "OdudaRegular", "OdudaSemiBold"};
   float widths[3];
   for (int i = 0; i < 3; ++i) {
-    FontAsset& f = Font(names[i]);
+    ui::FontAsset& f = Font(names[i]);
     ASSERT_TRUE(f.isValid()) << names[i];
     EXPECT_EQ(f.name(), names[i]);
     EXPECT_GT(f.ascent(), 0.5f);
@@ -58,17 +58,17 @@ TEST_F(TextTest, TheGameFontsAreRealAndDistinct) {
   }
   EXPECT_GT(widths[0], widths[1]);  // bold is wider than regular
   EXPECT_LT(widths[2], widths[0]);  // the condensed semi-bold is narrower than bold
-  EXPECT_EQ(FontAsset::Default(), &Font("OdudaRegular"));
+  EXPECT_EQ(ui::FontAsset::Default(), &Font("OdudaRegular"));
 }
 
 TEST_F(TextTest, AlignmentCodesPlaceTheTextInItsRect) {
   struct Case {
     int code;
-    HorizontalAlignment h;
-    VerticalAlignment v;
+    ui::HorizontalAlignment h;
+    ui::VerticalAlignment v;
   };
-  using H = HorizontalAlignment;
-  using V = VerticalAlignment;
+  using H = ui::HorizontalAlignment;
+  using V = ui::VerticalAlignment;
   const Case cases[] = {
       {257, H::Left, V::Top},           {258, H::Center, V::Top},          {260, H::Right, V::Top},
       {513, H::Left, V::Middle},        {514, H::Center, V::Middle},       {516, H::Right, V::Middle},
@@ -76,13 +76,13 @@ TEST_F(TextTest, AlignmentCodesPlaceTheTextInItsRect) {
       {4097, H::Left, V::Midline},      {4098, H::Center, V::Midline},     {4100, H::Right, V::Midline},
       {8194, H::Center, V::Capline},    {0, H::Left, V::Top},
   };
-  FontAsset& f = Font();
+  ui::FontAsset& f = Font();
   const Rect rect(-200, -100, 400, 200);
   const float size = 40;
   for (const auto& c : cases) {
-    const auto code = static_cast<TextAlignmentOptions>(c.code);
-    ASSERT_EQ(HorizontalPart(code), c.h) << c.code;
-    ASSERT_EQ(VerticalPart(code), c.v) << c.code;
+    const auto code = static_cast<ui::TextAlignmentOptions>(c.code);
+    ASSERT_EQ(ui::HorizontalPart(code), c.h) << c.code;
+    ASSERT_EQ(ui::VerticalPart(code), c.v) << c.code;
     const ui::TextLayoutResult r = ui::LayOutText(U("Ace"), Settings(size, code), rect);
     ASSERT_EQ(r.glyphs.size(), 3u) << c.code;
     const float left = r.glyphs[0].pen.x, baseline = r.glyphs[0].pen.y;
@@ -105,15 +105,15 @@ TEST_F(TextTest, AlignmentCodesPlaceTheTextInItsRect) {
   }
   // "ace" has no capitals or descenders: on the midline its ink is centred, which lifts
   // its baseline above where the middle line (the font's whole box centred) puts it.
-  const auto midline = ui::LayOutText(U("ace"), Settings(size, TextAlignmentOptions::Midline), rect);
-  const auto middle = ui::LayOutText(U("ace"), Settings(size, TextAlignmentOptions::Center), rect);
+  const auto midline = ui::LayOutText(U("ace"), Settings(size, ui::TextAlignmentOptions::Midline), rect);
+  const auto middle = ui::LayOutText(U("ace"), Settings(size, ui::TextAlignmentOptions::Center), rect);
   EXPECT_NEAR(midline.ink.center().y, 0, 1e-3f);
   EXPECT_GT(midline.glyphs[0].pen.y, middle.glyphs[0].pen.y + 1);
 }
 
 TEST_F(TextTest, LinesBreakAtLineBreaksAndWrapAtTheWidth) {
   const Rect narrow(0, -500, 260, 500);
-  auto wrapped = ui::LayOutText(U("one two three four five"), Settings(40, TextAlignmentOptions::TopLeft), narrow);
+  auto wrapped = ui::LayOutText(U("one two three four five"), Settings(40, ui::TextAlignmentOptions::TopLeft), narrow);
   const auto lines = Lines(wrapped);
   ASSERT_GE(lines.size(), 2u);
   std::string joined;
@@ -123,20 +123,20 @@ TEST_F(TextTest, LinesBreakAtLineBreaksAndWrapAtTheWidth) {
   EXPECT_EQ(wrapped.lineCount, static_cast<int>(lines.size()));
 
   // Without wrapping only the breaks end lines ("\r\n" counts once).
-  auto unwrapped = ui::LayOutText(U("one two three four five\r\nsix"), Settings(40, TextAlignmentOptions::TopLeft, false), narrow);
+  auto unwrapped = ui::LayOutText(U("one two three four five\r\nsix"), Settings(40, ui::TextAlignmentOptions::TopLeft, false), narrow);
   EXPECT_EQ(Lines(unwrapped), (std::vector<std::string>{"onetwothreefourfive", "six"}));
   EXPECT_GT(unwrapped.width, narrow.width);
   // An empty line still takes its height.
-  auto gap = ui::LayOutText(U("a\n\nb"), Settings(40, TextAlignmentOptions::TopLeft), narrow);
+  auto gap = ui::LayOutText(U("a\n\nb"), Settings(40, ui::TextAlignmentOptions::TopLeft), narrow);
   EXPECT_NEAR(gap.glyphs[0].pen.y - gap.glyphs[1].pen.y, 2 * Font().lineHeight() * 40, 1e-3f);
 
   // A word longer than the line is cut between characters.
-  auto cut = ui::LayOutText(U("abcdefghijklmnopqrstuvwxyz"), Settings(40, TextAlignmentOptions::TopLeft), Rect(0, 0, 200, 100));
+  auto cut = ui::LayOutText(U("abcdefghijklmnopqrstuvwxyz"), Settings(40, ui::TextAlignmentOptions::TopLeft), Rect(0, 0, 200, 100));
   EXPECT_GE(cut.lineCount, 3);
   EXPECT_LE(cut.width, 200 + 1e-3f);
 
   // Justified lines reach both edges, except the last.
-  auto justified = ui::LayOutText(U("one two three four five six"), Settings(40, TextAlignmentOptions::TopJustified), narrow);
+  auto justified = ui::LayOutText(U("one two three four five six"), Settings(40, ui::TextAlignmentOptions::TopJustified), narrow);
   const float firstLineRight = [&] {
     float right = 0;
     for (const auto& g : justified.glyphs) {
@@ -149,7 +149,7 @@ TEST_F(TextTest, LinesBreakAtLineBreaksAndWrapAtTheWidth) {
 }
 
 TEST_F(TextTest, PreferredSizesAndAutoSizing) {
-  const auto s = Settings(40, TextAlignmentOptions::TopLeft);
+  const auto s = Settings(40, ui::TextAlignmentOptions::TopLeft);
   float advance = 0;
   for (char32_t c : U("Hello")) advance += Font().Glyph(c).advance * 40;
   const Vector2 one = ui::PreferredTextSize(U("Hello"), s, 0);
@@ -179,14 +179,14 @@ TEST_F(TextTest, PreferredSizesAndAutoSizing) {
 }
 
 TEST_F(TextTest, LabelsSizeToTheirTextAndDrawGlyphs) {
-  Canvas& canvas = MakeCanvas();
-  auto& label = MakeUi<TextLabel>(canvas.transform(), "money", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {10, 10}});
+  ui::Canvas& canvas = MakeCanvas();
+  auto& label = MakeUi<ui::TextLabel>(canvas.transform(), "money", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {10, 10}});
   label.text = "$1000";
   label.fontSize = 48;
   label.color = Color(1, 0.8f, 0.2f, 1);
-  auto& fitter = label.gameObject().AddComponent<ContentSizeFitter>();
-  fitter.horizontalFit = FitMode::PreferredSize;
-  fitter.verticalFit = FitMode::PreferredSize;
+  auto& fitter = label.gameObject().AddComponent<ui::ContentSizeFitter>();
+  fitter.horizontalFit = ui::FitMode::PreferredSize;
+  fitter.verticalFit = ui::FitMode::PreferredSize;
   const render::Canvas2D& frame = DrawFrame();
   EXPECT_NEAR(label.rectTransform().rect().width, label.preferredWidth(), 1e-3f);
   EXPECT_GT(label.rectTransform().rect().width, 48 * 2);
@@ -216,14 +216,14 @@ TEST_F(TextTest, LabelsSizeToTheirTextAndDrawGlyphs) {
     return hi - lo;
   };
   const float full = glyphHeight(frame);
-  Screen::SetSize(540, 960);
+  render::Screen::SetSize(540, 960);
   EXPECT_NEAR(glyphHeight(DrawFrame()), full * 0.5f, 1.0f);
 }
 
 TEST_F(TextTest, ALabelWhoseTextChangesDrawsOnlyItsNewText) {
   // A count-up rewrites a label every frame; its layout is redone in place each time.
-  Canvas& canvas = MakeCanvas();
-  auto& label = MakeUi<TextLabel>(canvas.transform(), "count", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 100}});
+  ui::Canvas& canvas = MakeCanvas();
+  auto& label = MakeUi<ui::TextLabel>(canvas.transform(), "count", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 100}});
   label.fontSize = 40;
   const struct {
     const char* text;
@@ -250,9 +250,9 @@ TEST_F(TextTest, ALabelWhoseTextChangesDrawsOnlyItsNewText) {
 TEST_F(TextTest, UnusableFontsAreReportedOnceAndDrawNothing) {
   const char* files[] = {"fonts/missing.ttf", "fonts/LICENSE-DejaVu.txt"};
   for (const char* file : files) {
-    auto asset = std::make_unique<FontAsset>();
+    auto asset = std::make_unique<ui::FontAsset>();
     asset->file = file;
-    FontAsset* f = asset.get();
+    ui::FontAsset* f = asset.get();
     Resources::AddAsset(std::string("test/") + file + ".json", std::move(asset));
     log().Clear();
     EXPECT_FALSE(f->isValid()) << file;
@@ -266,7 +266,7 @@ TEST_F(TextTest, UnusableFontsAreReportedOnceAndDrawNothing) {
 }
 
 TEST_F(TextTest, MalformedUtf8DrawsTheReplacementCharacter) {
-  const auto r = ui::LayOutText(U("A\xff" "B"), Settings(40, TextAlignmentOptions::TopLeft), Rect(0, 0, 500, 100));
+  const auto r = ui::LayOutText(U("A\xff" "B"), Settings(40, ui::TextAlignmentOptions::TopLeft), Rect(0, 0, 500, 100));
   ASSERT_EQ(r.glyphs.size(), 3u);
   EXPECT_EQ(r.glyphs[1].codepoint, U'\uFFFD');
 }

@@ -28,25 +28,25 @@ class UiTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Screen::SetSize(1080, 1920);
+    render::Screen::SetSize(1080, 1920);
   }
   void TearDown() override {
     EngineTest::TearDown();
-    Screen::Reset();
+    render::Screen::Reset();
   }
 
-  Canvas& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
+  ui::Canvas& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
     GameObject& go = GameObject::Create(name);
-    go.AddComponent<RectTransform>();
-    Canvas& c = go.AddComponent<Canvas>();
+    go.AddComponent<ui::RectTransform>();
+    ui::Canvas& c = go.AddComponent<ui::Canvas>();
     c.sortingOrder = sortingOrder;
     c.PlaceOnScreen();
     return c;
   }
 
-  RectTransform& MakeRect(Transform& parent, const std::string& name, const RectSpec& setup = {}) {
+  ui::RectTransform& MakeRect(Transform& parent, const std::string& name, const RectSpec& setup = {}) {
     GameObject& go = GameObject::Create(name, &parent);
-    RectTransform& rt = go.AddComponent<RectTransform>();
+    ui::RectTransform& rt = go.AddComponent<ui::RectTransform>();
     rt.SetAnchors(setup.anchorMin, setup.anchorMax);
     rt.SetPivot(setup.pivot);
     rt.SetSizeDelta(setup.sizeDelta);

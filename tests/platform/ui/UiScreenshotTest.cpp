@@ -34,7 +34,7 @@ using testing::RerunUnderXvfb;
 
 bool Close(Pixel p, Pixel want, int tolerance) { return static_cast<bool>(testing::Near(p, want, tolerance)); }
 
-Rect WorldRect(RectTransform& rt) {
+Rect WorldRect(ui::RectTransform& rt) {
   Vector3 c[4];
   rt.GetWorldCorners(c);
   return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
@@ -74,7 +74,7 @@ TEST_F(UiScreenshot, PanelLabelAndImagesAreDrawnOverTheScene) {
   std::unique_ptr<render::Window> window = render::Window::Open(options, error);
   ASSERT_NE(window, nullptr) << error;
 
-  auto red = std::make_unique<Material>();
+  auto red = std::make_unique<render::Material>();
   red->shader = "Unlit";
   red->color = Color(0.9f, 0.1f, 0.1f);
   Resources::AddAsset("test/red.json", std::move(red));
@@ -94,7 +94,7 @@ TEST_F(UiScreenshot, PanelLabelAndImagesAreDrawnOverTheScene) {
   int w = 0, h = 0;
   ASSERT_TRUE(window->ReadPixels(rgba, w, h));
   const Picture pic(std::move(rgba), w, h);
-  auto rectOf = [&](const char* name) { return WorldRect(*RectTransform::Of(*engine().Find(name))); };
+  auto rectOf = [&](const char* name) { return WorldRect(*ui::RectTransform::Of(*engine().Find(name))); };
   const Rect panel = rectOf("Panel"), title = rectOf("Title"), coin = rectOf("Coin"), progress = rectOf("Progress");
   const Pixel panelColour{0x20, 0x30, 0x40};
 

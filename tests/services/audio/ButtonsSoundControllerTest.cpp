@@ -32,10 +32,10 @@ class ButtonsSoundControllerTest : public AudioTest {
     return std::count_if(history.begin(), history.end(),
                          [](const haptics::HapticRequest& r) { return r.type == HapticTypes::LightImpact; });
   }
-  Button& ButtonNamed(const char* name) {
-    return *engine().Find("Screen")->transform().FindDeep(name)->gameObject().GetComponent<Button>();
+  ui::Button& ButtonNamed(const char* name) {
+    return *engine().Find("Screen")->transform().FindDeep(name)->gameObject().GetComponent<ui::Button>();
   }
-  Toggle& toggle() { return *engine().Find("Switch")->GetComponent<Toggle>(); }
+  ui::Toggle& toggle() { return *engine().Find("Switch")->GetComponent<ui::Toggle>(); }
   ButtonsSoundController& controller() { return *ButtonsSoundController::Instance(); }
 };
 
@@ -63,7 +63,7 @@ TEST_F(ButtonsSoundControllerTest, EveryButtonBelowTapsOncePerClick) {
     EXPECT_EQ(Taps() - before, c.taps) << c.button;
   }
   const long before = Taps();
-  engine().Find("Elsewhere")->GetComponent<Button>()->Press();
+  engine().Find("Elsewhere")->GetComponent<ui::Button>()->Press();
   EXPECT_EQ(Taps(), before);
 }
 
@@ -83,7 +83,7 @@ TEST_F(ButtonsSoundControllerTest, ATogglePressTapsOnlyWhenSwitchedOn) {
 TEST_F(ButtonsSoundControllerTest, LaterControlsAndAnOffSwitchGiveNoTap) {
   engine().StepFrames(1);
   GameObject& late = GameObject::Create("Late", &engine().Find("Screen")->transform());
-  Button& button = late.AddComponent<Button>();
+  ui::Button& button = late.AddComponent<ui::Button>();
   button.Press();
   EXPECT_EQ(Taps(), 0);
   haptics::Haptics::Current().SetEnabled(false);

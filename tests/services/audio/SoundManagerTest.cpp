@@ -13,14 +13,14 @@ namespace {
 
 class SoundManagerTest : public AudioTest {};
 
-AudioSource* LoopSource(SoundManager& manager, const std::string& name) {
+audio::AudioSource* LoopSource(SoundManager& manager, const std::string& name) {
   auto it = manager.loopAudioSourceDictionary.find(name);
   return it == manager.loopAudioSourceDictionary.end() ? nullptr : it->second.get();
 }
 
 TEST_F(SoundManagerTest, OneShotsShareTheOwnSourceAndCutEachOtherOff) {
   SoundManager& manager = LoadManager();
-  AudioSource& own = *manager.audioSource.get();
+  audio::AudioSource& own = *manager.audioSource.get();
   manager.PlaySound("UI");
   manager.playSound(AudioClips::Land);  // by member name
   EXPECT_EQ(StartedCount("button.wav"), 1);
@@ -32,7 +32,7 @@ TEST_F(SoundManagerTest, OneShotsShareTheOwnSourceAndCutEachOtherOff) {
 
 TEST_F(SoundManagerTest, ByIndexKeepsTheSourceVolumeByNameSetsItToOne) {
   SoundManager& manager = LoadManager();
-  AudioSource& own = *manager.audioSource.get();
+  audio::AudioSource& own = *manager.audioSource.get();
   own.volume = 0.25f;
   manager.playSound(2);  // "Throw"
   EXPECT_EQ(own.clip.get(), manager.audios[2].clip.get());
@@ -52,7 +52,7 @@ TEST_F(SoundManagerTest, BadRequestsAreLoggedAndPlayNothing) {
   EXPECT_EQ(started().size(), before);
   // A loop of an unknown name keeps its pooled source, switched on but silent.
   manager.PlayLoopSound("Nope", 1.0f);
-  AudioSource* source = LoopSource(manager, "Nope");
+  audio::AudioSource* source = LoopSource(manager, "Nope");
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(source->gameObject().activeSelf());
   EXPECT_FALSE(source->isPlaying());
@@ -62,7 +62,7 @@ TEST_F(SoundManagerTest, BadRequestsAreLoggedAndPlayNothing) {
 TEST_F(SoundManagerTest, ALoopKeepsItsSourceThroughRestartsAndStops) {
   SoundManager& manager = LoadManager();
   manager.PlayLoopSound("Coin", 0.5f);
-  AudioSource* source = LoopSource(manager, "Coin");
+  audio::AudioSource* source = LoopSource(manager, "Coin");
   ASSERT_NE(source, nullptr);
   EXPECT_NE(source, manager.audioSource.get());
   EXPECT_TRUE(source->isPlaying());
@@ -122,7 +122,7 @@ TEST_F(SoundManagerTest, TheMusicLoopsFromTheFirstFrameUntilSwitchedOff) {
   SoundManager& manager = LoadManager();
   EXPECT_EQ(StartedCount("music_gameplay.wav"), 0);
   engine().StepFrames(1);
-  AudioSource* music = LoopSource(manager, "MusicGamePlay");
+  audio::AudioSource* music = LoopSource(manager, "MusicGamePlay");
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->isPlaying());
   EXPECT_TRUE(music->loop);
@@ -136,7 +136,7 @@ TEST_F(SoundManagerTest, TheSwitchMutesAfterItsClickAndIsSaved) {
   SoundManager& manager = LoadManager();
   engine().StepFrames(1);
   EXPECT_TRUE(manager.isSoundOn);
-  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+  EXPECT_FLOAT_EQ(audio::AudioListener::volume(), 1.0f);
   EXPECT_FALSE(std::filesystem::exists(PlayerData::FilePath()));  // nothing saved yet
 
   struct Step {
@@ -149,7 +149,7 @@ TEST_F(SoundManagerTest, TheSwitchMutesAfterItsClickAndIsSaved) {
     manager.toggleSoundOnOff();
     EXPECT_EQ(StartedCount("button.wav"), ++clicks);
     EXPECT_EQ(manager.isSoundOn, s.on);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), s.volume);
+    EXPECT_FLOAT_EQ(audio::AudioListener::volume(), s.volume);
     PlayerData::Reset();  // read back what the file holds
     EXPECT_EQ(PlayerData::Instance().soundSetting, s.on);
   }
@@ -161,11 +161,11 @@ TEST_F(SoundManagerTest, TheSwitchSurvivesARestart) {
   SoundManager::Instance()->toggleSoundOnOff();
   // A new process: the record is read from the file again, the next scene's manager starts.
   PlayerData::Reset();
-  AudioListener::SetVolume(1.0f);
+  audio::AudioListener::SetVolume(1.0f);
   SoundManager& next = LoadManager();
   engine().StepFrames(1);
   EXPECT_FALSE(next.isSoundOn);
-  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_FLOAT_EQ(audio::AudioListener::volume(), 0.0f);
 }
 
 TEST_F(SoundManagerTest, TheSoundButtonFlipsTheSwitchAndShowsIt) {
@@ -178,7 +178,7 @@ TEST_F(SoundManagerTest, TheSoundButtonFlipsTheSwitchAndShowsIt) {
     return view.onIcon->activeSelf() == soundOn && view.offIcon->activeSelf() == !soundOn;
   };
   EXPECT_TRUE(iconsShow(true));
-  button.GetComponent<Button>()->Press();
+  button.GetComponent<ui::Button>()->Press();
   EXPECT_FALSE(SoundManager::Instance()->isSoundOn);
   EXPECT_TRUE(iconsShow(false));
   // Changed by anyone else, the button follows within the frame.

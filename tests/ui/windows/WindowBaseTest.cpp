@@ -24,7 +24,7 @@ class WindowBaseTest : public EngineTest {
   T& MakeWindow(const std::string& name) {
     GameObject& go = GameObject::Create(name);
     T& window = go.AddComponent<T>();
-    window.canvasGroup = &go.AddComponent<CanvasGroup>();
+    window.canvasGroup = &go.AddComponent<ui::CanvasGroup>();
     window.CloseImmediate();
     Journal().clear();
     return window;
@@ -143,7 +143,7 @@ TEST_F(WindowBaseTest, AnimatedCloseOnlyStopsInputAndClosedResetsThePanel) {
 TEST_F(WindowBaseTest, MainGameplaySwitchesItsStepsPanel) {
   auto& window = MakeWindow<WindowMainGameplay>("Gameplay");
   GameObject& panel = GameObject::Create("Steps", &window.transform());
-  window.stepsPanel = &panel.AddComponent<RectTransform>();
+  window.stepsPanel = &panel.AddComponent<ui::RectTransform>();
   window.sequenceUIController = &panel.transform();
   window.SetPanelObjectState(false);
   EXPECT_FALSE(panel.activeSelf());

@@ -111,7 +111,7 @@ TEST_F(WindowManagerTest, ReenablingForgetsTheOldRegistry) {
   Destroy(engine().Find("Home"));
   engine().FlushDestroys();
   GameObject& added = GameObject::Create("Gameplay");
-  added.AddComponent<WindowMainGameplay>().canvasGroup = &added.AddComponent<CanvasGroup>();
+  added.AddComponent<WindowMainGameplay>().canvasGroup = &added.AddComponent<ui::CanvasGroup>();
   Reenable();
 
   EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"Cutscene", "Gameplay"}));

@@ -32,7 +32,7 @@ TEST_F(WindowTemplatesTest, HomeAndCutsceneButtonsRunTheSceneActions) {
   auto press = [&](const char* name) {
     GameObject* button = engine().Find(name);
     ASSERT_NE(button, nullptr) << name;
-    button->GetComponent<Button>()->Press();
+    button->GetComponent<ui::Button>()->Press();
     engine().Step();
   };
   press("PlayButton");

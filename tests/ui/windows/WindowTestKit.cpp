@@ -63,7 +63,7 @@ std::string SceneJson(const std::vector<std::string>& objects) {
 }
 
 GroupState StateOf(const WindowBase& window) {
-  const CanvasGroup& g = *window.canvasGroup;
+  const ui::CanvasGroup& g = *window.canvasGroup;
   return {g.alpha, g.interactable, g.blocksRaycasts};
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-namespace cantoss {
+namespace cantoss::audio {
 class AudioClip;
-}
+}  // namespace cantoss::audio
 
 namespace cantoss::audio::detail {
 

@@ -81,7 +81,7 @@ struct ColliderSlot {
   // Static colliders and triggers: their own Bullet object.
   ObjectTag tag;
   std::unique_ptr<btCollisionObject> object;
-  Matrix4x4 matrix;                  // the Transform's localToWorld as last synced
+  Matrix4x4 matrix;                  // the Transform's localToWorldMatrix() as last synced
   // Placement of the shape: for a body's collider, in the body's frame (its Transform,
   // unscaled); for its own object, relative to its own Transform. Center included.
   Pose localPose;
@@ -110,7 +110,7 @@ struct BodySlot {
   // (its centre becomes the centre of mass), identity for a compound.
   Pose shapeOffset;
   Pose shapeOffsetInverse;
-  Matrix4x4 matrix;                   // the Transform's localToWorld as last written
+  Matrix4x4 matrix;                   // the Transform's localToWorldMatrix() as last written
   Vector3 scale = Vector3::one();
   // Fields as last applied.
   float mass = 1.0f;

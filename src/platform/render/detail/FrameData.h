@@ -12,10 +12,10 @@
 #include "platform/render/Viewport.h"
 #include "platform/render/WorldQuads.h"
 
-namespace cantoss {
+namespace cantoss::render {
 class Material;
 class MaterialProperties;
-}  // namespace cantoss
+}  // namespace cantoss::render
 
 namespace cantoss::render {
 class Mesh;

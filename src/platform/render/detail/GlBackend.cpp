@@ -71,7 +71,8 @@ void main() {
 }
 )";
 
-// Screen-space 2D (uWorld = 0) and world quads (uWorld = 1) share one program.
+// Screen-space 2D (uViewProj: pixels to clip space) and world quads (uViewProj: the camera's)
+// share one program.
 const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;

@@ -296,7 +296,7 @@ void LayoutPass::Arrange(HorizontalOrVerticalLayoutGroup& group, RectTransform& 
 
 }  // namespace cantoss::ui
 
-namespace cantoss {
+namespace cantoss::ui {
 
 float LayoutUtility::GetMinSize(RectTransform& rect, int axis) { return ui::LayoutPass().MinSize(rect, axis); }
 float LayoutUtility::GetPreferredSize(RectTransform& rect, int axis) {
@@ -309,4 +309,4 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
   ui::LayoutPass().Run(root, parent != nullptr ? parent->rect() : Rect());
 }
 
-}  // namespace cantoss
+}  // namespace cantoss::ui

@@ -11,9 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/detail/NodeCache.h"
 
-namespace cantoss {
+namespace cantoss::ui {
 class HorizontalOrVerticalLayoutGroup;
-}
+}  // namespace cantoss::ui
 
 namespace cantoss::ui {
 

@@ -10,6 +10,9 @@
 
 namespace cantoss {
 class GameObject;
+}  // namespace cantoss
+
+namespace cantoss::ui {
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -21,7 +24,7 @@ class ContentSizeFitter;
 class Selectable;
 class Slider;
 class Shadow;
-}  // namespace cantoss
+}  // namespace cantoss::ui
 
 namespace cantoss::ui::detail {
 
