@@ -368,8 +368,7 @@ TEST_F(GroupLayoutTest, AnUnchangedGroupIsNotArrangedAgain) {
   for (int i = 0; i < 3; ++i) engine().Step();
   EXPECT_EQ(ui::LayoutPass::arrangeCount(), arranged);
   EXPECT_EQ(Snapshot(r), placed);
-  // Only the group whose child changed is arranged again, on the axis the change is on
-  // and the one measured after it (a label's height follows its width).
+  // A change under the groups arranges them on the next frame, and only on that one.
   r.line->text = "x2 combo!";
   engine().Step();
   EXPECT_GT(ui::LayoutPass::arrangeCount(), arranged);
