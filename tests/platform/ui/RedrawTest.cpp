@@ -16,6 +16,8 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/ui/detail/LayoutPass.h"
 
 namespace cantoss::testing {
 namespace {
@@ -224,6 +226,155 @@ TEST_F(RedrawTest, TheFramesLayoutReachesEveryBranchThatNeedsIt) {
     Destroy(&canvas.gameObject());
     engine().FlushDestroys();
   }
+}
+
+// A row like the HUD's: a label, an icon, a fixed-width spacer and a nested column, in a
+// group that controls and expands its children.
+struct Row {
+  Canvas* canvas = nullptr;
+  RectTransform* row = nullptr;
+  HorizontalLayoutGroup* group = nullptr;
+  TextLabel* label = nullptr;
+  Image* icon = nullptr;
+  LayoutElement* spacer = nullptr;
+  VerticalLayoutGroup* column = nullptr;
+  TextLabel* line = nullptr;  // in the column
+};
+
+class GroupLayoutTest : public UiTest {
+ protected:
+  Row Build() {
+    Row r;
+    r.canvas = &MakeCanvas("Hud");
+    r.row = &MakeRect(r.canvas->transform(), "row", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}});
+    r.group = &r.row->gameObject().AddComponent<HorizontalLayoutGroup>();
+    r.group->padding = {10, 10, 5, 5};
+    r.group->spacing = 8;
+    r.group->childForceExpandWidth = false;
+    r.label = &MakeUi<TextLabel>(r.row->transform(), "money");
+    r.label->text = "$120";
+    r.label->enableWordWrapping = false;
+    r.icon = &MakeUi<Image>(r.row->transform(), "icon");
+    r.icon->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("play"));
+    r.icon->preserveAspect = true;
+    r.spacer = &MakeRect(r.row->transform(), "spacer").gameObject().AddComponent<LayoutElement>();
+    r.spacer->preferredWidth = 60;
+    r.spacer->flexibleWidth = 1;
+    RectTransform& column = MakeRect(r.row->transform(), "column");
+    r.column = &column.gameObject().AddComponent<VerticalLayoutGroup>();
+    r.line = &MakeUi<TextLabel>(column.transform(), "line");
+    r.line->text = "x2";
+    r.line->enableWordWrapping = false;
+    // A stretched child of a placed child follows it.
+    MakeRect(r.icon->transform(), "glow", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4, 4}});
+    return r;
+  }
+
+  // Every rect of the tree and where it is on the screen, depth first.
+  static void Snapshot(RectTransform& rt, std::vector<float>& out) {
+    const Rect r = rt.rect();
+    const Vector3 p = rt.transform().position();
+    out.insert(out.end(), {r.x, r.y, r.width, r.height, p.x, p.y});
+    for (Transform* child : rt.transform().children()) {
+      if (RectTransform* c = RectTransform::Of(child->gameObject()); c != nullptr && child->gameObject().activeSelf())
+        Snapshot(*c, out);
+    }
+  }
+  static std::vector<float> Snapshot(Row& r) {
+    std::vector<float> out;
+    Snapshot(r.canvas->rectTransform(), out);
+    return out;
+  }
+
+  void Clear(Row& r) {
+    Destroy(&r.canvas->gameObject());
+    engine().FlushDestroys();
+  }
+};
+
+TEST_F(GroupLayoutTest, AGroupArrangedAgainAfterAChangeMatchesOneBuiltWithIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Row&)> change;
+    bool undone = false;  // the group puts back what the change did
+  };
+  const Case cases[] = {
+      {"text grows", [](Row& r) { r.label->text = "$1,250,000"; }},
+      {"font size", [](Row& r) { r.label->fontSize = 60; }},
+      {"nested text grows", [](Row& r) { r.line->text = "x2 combo!"; }},
+      {"child deactivated", [](Row& r) { r.icon->gameObject().SetActive(false); }},
+      {"child added",
+       [](Row& r) {
+         GameObject& go = GameObject::Create("extra", &r.row->transform());
+         go.AddComponent<RectTransform>();
+         go.AddComponent<LayoutElement>().preferredWidth = 90;
+       }},
+      {"child destroyed",
+       [](Row& r) {
+         Destroy(&r.spacer->gameObject());
+         Engine::Current().FlushDestroys();
+       }},
+      {"child re-ordered", [](Row& r) { r.label->transform().SetAsLastSibling(); }},
+      {"layout element width", [](Row& r) { r.spacer->preferredWidth = 150; }},
+      {"layout element switched off", [](Row& r) { r.spacer->SetEnabled(false); }},
+      {"parent resized", [](Row& r) { r.row->SetSizeDelta({-300, 160}); }},
+      {"screen resized", [](Row&) { Screen::SetSize(720, 1280); }},
+      {"spacing", [](Row& r) { r.group->spacing = 30; }},
+      {"padding", [](Row& r) { r.group->padding.left = 50; }},
+      {"alignment",
+       [](Row& r) {
+         r.spacer->flexibleWidth = -1;
+         r.group->childAlignment = TextAnchor::MiddleRight;
+       }},
+      {"reversed", [](Row& r) { r.group->reverseArrangement = true; }},
+      {"expands", [](Row& r) { r.group->childForceExpandWidth = true; }},
+      {"sprite of a preserve-aspect image",
+       [](Row& r) { r.icon->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("dollar_bill")); }},
+      {"child moved by a setter", [](Row& r) { r.label->rectTransform().SetAnchoredPosition({300, -300}); }, true},
+      {"child moved by its transform",
+       [](Row& r) { r.label->transform().SetLocalPosition(Vector3(300, -300, 0)); }, true},
+      {"child resized by a setter", [](Row& r) { r.icon->rectTransform().SetSizeDelta({10, 10}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen::SetSize(1080, 1920);
+    Row kept = Build();
+    engine().Step();
+    engine().Step();
+    const std::vector<float> before = Snapshot(kept);
+    c.change(kept);
+    engine().Step();
+    const std::vector<float> after = Snapshot(kept);
+    Clear(kept);
+
+    Screen::SetSize(1080, 1920);
+    Row fresh = Build();
+    c.change(fresh);
+    engine().Step();
+    const std::vector<float> built = Snapshot(fresh);
+    Clear(fresh);
+
+    if (c.undone) EXPECT_EQ(before, built);
+    else EXPECT_NE(before, built);  // the change shows at all
+    EXPECT_EQ(after, built);
+  }
+}
+
+TEST_F(GroupLayoutTest, AnUnchangedGroupIsNotArrangedAgain) {
+  Row r = Build();
+  engine().Step();
+  const std::vector<float> placed = Snapshot(r);
+  const uint64_t arranged = ui::LayoutPass::arrangeCount();
+  for (int i = 0; i < 3; ++i) engine().Step();
+  EXPECT_EQ(ui::LayoutPass::arrangeCount(), arranged);
+  EXPECT_EQ(Snapshot(r), placed);
+  // A change under the groups arranges them on the next frame, and only on that one.
+  r.line->text = "x2 combo!";
+  engine().Step();
+  EXPECT_GT(ui::LayoutPass::arrangeCount(), arranged);
+  const uint64_t again = ui::LayoutPass::arrangeCount();
+  engine().Step();
+  EXPECT_EQ(ui::LayoutPass::arrangeCount(), again);
 }
 
 }  // namespace

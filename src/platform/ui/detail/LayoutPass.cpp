@@ -17,7 +17,23 @@ uint64_t gNextStamp = 1;
 // Components are not added or removed while the UI lays out and collects (destruction
 // waits for the end of the frame), so one check per object per pass is enough.
 uint64_t gCheckedStamp = 0;
+uint64_t gArrangeCount = 0;
+
+void GroupFields(const HorizontalOrVerticalLayoutGroup& group, int (&padding)[4], int& alignment, bool (&flags)[5]) {
+  padding[0] = group.padding.left;
+  padding[1] = group.padding.right;
+  padding[2] = group.padding.top;
+  padding[3] = group.padding.bottom;
+  alignment = static_cast<int>(group.childAlignment);
+  flags[0] = group.childForceExpandWidth;
+  flags[1] = group.childForceExpandHeight;
+  flags[2] = group.childControlWidth;
+  flags[3] = group.childControlHeight;
+  flags[4] = group.reverseArrangement;
+}
 }  // namespace
+
+uint64_t LayoutPass::arrangeCount() { return gArrangeCount; }
 
 LayoutPass::LayoutPass() : _stamp(++gNextStamp) { gCheckedStamp = _stamp; }
 
@@ -56,7 +72,10 @@ void LayoutPass::Axis(RectTransform& node, const Rect& parentRect, int axis) {
     // The parent has placed this node on both axes by now: its position is final.
     node.Write(parentRect);
   }
-  if (Live(n.layoutGroup) != nullptr && n.lineGroup != nullptr) Arrange(*n.lineGroup, node, rect, axis);
+  if (Live(n.layoutGroup) != nullptr && n.lineGroup != nullptr && !StillArranged(*n.lineGroup, node, rect, axis)) {
+    Arrange(*n.lineGroup, node, rect, axis);
+    RememberArranged(*n.lineGroup, node, rect, axis);
+  }
   Remember(node, parentRect, axis);
   for (RectTransform* child : ChildRects(node)) {
     if (!child->gameObject().activeSelf()) continue;
@@ -96,8 +115,11 @@ bool LayoutPass::Settled(RectTransform& node, const Rect& parentRect, int axis) 
            p.anchorMin.x == node._anchorMin.x && p.anchorMax.x == node._anchorMax.x && p.pivot.x == node._pivot.x &&
            p.sizeDelta.x == node._sizeDelta.x;
   }
+  // The Transform too: a group that put a child back after a setter moved it left the
+  // fields as before but the Transform where the setter wrote it.
   return p.parentRect == parentRect && p.anchorMin == node._anchorMin && p.anchorMax == node._anchorMax &&
-         p.pivot == node._pivot && p.sizeDelta == node._sizeDelta && p.anchoredPosition == node._anchoredPosition;
+         p.pivot == node._pivot && p.sizeDelta == node._sizeDelta && p.anchoredPosition == node._anchoredPosition &&
+         p.written == node._written;
 }
 
 void LayoutPass::Remember(RectTransform& node, const Rect& parentRect, int axis) {
@@ -109,6 +131,60 @@ void LayoutPass::Remember(RectTransform& node, const Rect& parentRect, int axis)
   p.pivot = node._pivot;
   p.sizeDelta = node._sizeDelta;
   p.anchoredPosition = node._anchoredPosition;
+  p.written = node._written;
+}
+
+bool LayoutPass::StillArranged(HorizontalOrVerticalLayoutGroup& group, RectTransform& node, const Rect& rect, int axis) {
+  const detail::NodeCache::Arranged& a = Node(node).arranged[axis];
+  if (!a.valid) return false;
+  int padding[4];
+  int alignment = 0;
+  bool flags[5];
+  GroupFields(group, padding, alignment, flags);
+  if (!std::equal(padding, padding + 4, a.padding) || alignment != a.childAlignment ||
+      !std::equal(flags, flags + 5, a.flags) || group.spacing != a.spacing || rect.size()[axis] != a.size) {
+    return false;
+  }
+  const std::vector<RectTransform*>& children = Children(node);
+  if (children.size() != a.children.size()) return false;
+  for (size_t i = 0; i < children.size(); ++i) {
+    RectTransform& child = *children[i];
+    const detail::NodeCache::Arranged::Child& c = a.children[i];
+    if (&child != c.rt) return false;
+    float min = 0, preferred = 0, flexible = 0;
+    ChildSizes(group, child, axis, min, preferred, flexible);
+    if (min != c.min || preferred != c.preferred || flexible != c.flexible) return false;
+    // Moved by someone else since (a tween, a setter): the group puts it back.
+    child.Sync();
+    if (child._anchorMin != c.anchorMin || child._anchorMax != c.anchorMax || child._pivot[axis] != c.pivot ||
+        child._sizeDelta[axis] != c.sizeDelta || child._anchoredPosition[axis] != c.anchoredPosition) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void LayoutPass::RememberArranged(HorizontalOrVerticalLayoutGroup& group, RectTransform& node, const Rect& rect,
+                                  int axis) {
+  ++gArrangeCount;
+  detail::NodeCache::Arranged& a = Node(node).arranged[axis];
+  GroupFields(group, a.padding, a.childAlignment, a.flags);
+  a.spacing = group.spacing;
+  a.size = rect.size()[axis];
+  const std::vector<RectTransform*>& children = Children(node);
+  a.children.resize(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    RectTransform& child = *children[i];
+    detail::NodeCache::Arranged::Child& c = a.children[i];
+    c.rt = &child;
+    ChildSizes(group, child, axis, c.min, c.preferred, c.flexible);
+    c.anchorMin = child._anchorMin;
+    c.anchorMax = child._anchorMax;
+    c.pivot = child._pivot[axis];
+    c.sizeDelta = child._sizeDelta[axis];
+    c.anchoredPosition = child._anchoredPosition[axis];
+  }
+  a.valid = true;
 }
 
 const std::vector<RectTransform*>& LayoutPass::ChildRects(RectTransform& rt) {

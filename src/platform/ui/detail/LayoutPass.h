@@ -41,6 +41,10 @@ class LayoutPass {
   // for the pass. Call before Run.
   void SkipSettled(const std::vector<Ref<Component>>& drivers);
 
+  // Line-group arrangements done by every pass so far (tests read it to see what a frame
+  // left alone).
+  static uint64_t arrangeCount();
+
   float MinSize(RectTransform& rt, int axis);
   float PreferredSize(RectTransform& rt, int axis);
   float FlexibleSize(RectTransform& rt, int axis);
@@ -54,6 +58,10 @@ class LayoutPass {
                   float& preferred, float& flexible);
   // The group's children, in sibling order (see LayoutGroup::rectChildren), once per pass.
   const std::vector<RectTransform*>& Children(RectTransform& node);
+  // The group's last arrangement along axis still holds: nothing it was made from changed
+  // and its children are where it put them.
+  bool StillArranged(HorizontalOrVerticalLayoutGroup& group, RectTransform& node, const Rect& rect, int axis);
+  void RememberArranged(HorizontalOrVerticalLayoutGroup& group, RectTransform& node, const Rect& rect, int axis);
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
 
   // The branch below node, placed in parentRect, is as the last pass left it.

@@ -37,6 +37,7 @@ void NodeCache::Refresh(const GameObject& go) {
   rectsStamp = 0;
   widthStamp = 0;
   groupStamp[0] = groupStamp[1] = 0;
+  arranged[0].valid = arranged[1].valid = false;
   auto first = [](auto*& slot, Component* c) {
     using T = std::remove_reference_t<decltype(*slot)>;
     if (slot == nullptr) slot = dynamic_cast<T*>(c);

@@ -72,10 +72,31 @@ struct NodeCache {
     bool valid = false;
     Rect parentRect;
     Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    Vector2 written;  // the Transform's local x, y the pass left (along y: after writing it)
   };
   Placed placed[2];
   // The frame pass that found a layout driver at or below the node.
   uint64_t driverStamp = 0;
+
+  // What a line group on this node last arranged its children from, per axis, and where it
+  // left them: the same group fields, size and children sizes give the same placement, so
+  // a pass that finds all of it again (and the children still where they were put) leaves
+  // them alone.
+  struct Arranged {
+    struct Child {
+      RectTransform* rt = nullptr;
+      float min = 0, preferred = 0, flexible = 0;
+      Vector2 anchorMin, anchorMax;
+      float pivot = 0, sizeDelta = 0, anchoredPosition = 0;  // along the axis
+    };
+    bool valid = false;
+    int padding[4] = {0, 0, 0, 0};
+    int childAlignment = 0;
+    float spacing = 0, size = 0;
+    bool flags[5] = {false, false, false, false, false};
+    std::vector<Child> children;
+  };
+  Arranged arranged[2];
 
   bool Stale(const GameObject& go) const;
   void Refresh(const GameObject& go);
