@@ -231,14 +231,14 @@ TEST_F(RedrawTest, TheFramesLayoutReachesEveryBranchThatNeedsIt) {
 // A row like the HUD's: a label, an icon, a fixed-width spacer and a nested column, in a
 // group that controls and expands its children.
 struct Row {
-  Canvas* canvas = nullptr;
-  RectTransform* row = nullptr;
-  HorizontalLayoutGroup* group = nullptr;
-  TextLabel* label = nullptr;
-  Image* icon = nullptr;
-  LayoutElement* spacer = nullptr;
-  VerticalLayoutGroup* column = nullptr;
-  TextLabel* line = nullptr;  // in the column
+  ui::Canvas* canvas = nullptr;
+  ui::RectTransform* row = nullptr;
+  ui::HorizontalLayoutGroup* group = nullptr;
+  ui::TextLabel* label = nullptr;
+  ui::Image* icon = nullptr;
+  ui::LayoutElement* spacer = nullptr;
+  ui::VerticalLayoutGroup* column = nullptr;
+  ui::TextLabel* line = nullptr;  // in the column
 };
 
 class GroupLayoutTest : public UiTest {
@@ -247,22 +247,22 @@ class GroupLayoutTest : public UiTest {
     Row r;
     r.canvas = &MakeCanvas("Hud");
     r.row = &MakeRect(r.canvas->transform(), "row", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}});
-    r.group = &r.row->gameObject().AddComponent<HorizontalLayoutGroup>();
+    r.group = &r.row->gameObject().AddComponent<ui::HorizontalLayoutGroup>();
     r.group->padding = {10, 10, 5, 5};
     r.group->spacing = 8;
     r.group->childForceExpandWidth = false;
-    r.label = &MakeUi<TextLabel>(r.row->transform(), "money");
+    r.label = &MakeUi<ui::TextLabel>(r.row->transform(), "money");
     r.label->text = "$120";
     r.label->enableWordWrapping = false;
-    r.icon = &MakeUi<Image>(r.row->transform(), "icon");
-    r.icon->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("play"));
+    r.icon = &MakeUi<ui::Image>(r.row->transform(), "icon");
+    r.icon->sprite = Ref<ui::Sprite>(ui::SpriteAtlas::Default()->GetSprite("play"));
     r.icon->preserveAspect = true;
-    r.spacer = &MakeRect(r.row->transform(), "spacer").gameObject().AddComponent<LayoutElement>();
+    r.spacer = &MakeRect(r.row->transform(), "spacer").gameObject().AddComponent<ui::LayoutElement>();
     r.spacer->preferredWidth = 60;
     r.spacer->flexibleWidth = 1;
-    RectTransform& column = MakeRect(r.row->transform(), "column");
-    r.column = &column.gameObject().AddComponent<VerticalLayoutGroup>();
-    r.line = &MakeUi<TextLabel>(column.transform(), "line");
+    ui::RectTransform& column = MakeRect(r.row->transform(), "column");
+    r.column = &column.gameObject().AddComponent<ui::VerticalLayoutGroup>();
+    r.line = &MakeUi<ui::TextLabel>(column.transform(), "line");
     r.line->text = "x2";
     r.line->enableWordWrapping = false;
     // A stretched child of a placed child follows it.
@@ -271,12 +271,12 @@ class GroupLayoutTest : public UiTest {
   }
 
   // Every rect of the tree and where it is on the screen, depth first.
-  static void Snapshot(RectTransform& rt, std::vector<float>& out) {
+  static void Snapshot(ui::RectTransform& rt, std::vector<float>& out) {
     const Rect r = rt.rect();
     const Vector3 p = rt.transform().position();
     out.insert(out.end(), {r.x, r.y, r.width, r.height, p.x, p.y});
     for (Transform* child : rt.transform().children()) {
-      if (RectTransform* c = RectTransform::Of(child->gameObject()); c != nullptr && child->gameObject().activeSelf())
+      if (ui::RectTransform* c = ui::RectTransform::Of(child->gameObject()); c != nullptr && child->gameObject().activeSelf())
         Snapshot(*c, out);
     }
   }
@@ -306,8 +306,8 @@ TEST_F(GroupLayoutTest, AGroupArrangedAgainAfterAChangeMatchesOneBuiltWithIt) {
       {"child added",
        [](Row& r) {
          GameObject& go = GameObject::Create("extra", &r.row->transform());
-         go.AddComponent<RectTransform>();
-         go.AddComponent<LayoutElement>().preferredWidth = 90;
+         go.AddComponent<ui::RectTransform>();
+         go.AddComponent<ui::LayoutElement>().preferredWidth = 90;
        }},
       {"child destroyed",
        [](Row& r) {
@@ -318,18 +318,18 @@ TEST_F(GroupLayoutTest, AGroupArrangedAgainAfterAChangeMatchesOneBuiltWithIt) {
       {"layout element width", [](Row& r) { r.spacer->preferredWidth = 150; }},
       {"layout element switched off", [](Row& r) { r.spacer->SetEnabled(false); }},
       {"parent resized", [](Row& r) { r.row->SetSizeDelta({-300, 160}); }},
-      {"screen resized", [](Row&) { Screen::SetSize(720, 1280); }},
+      {"screen resized", [](Row&) { render::Screen::SetSize(720, 1280); }},
       {"spacing", [](Row& r) { r.group->spacing = 30; }},
       {"padding", [](Row& r) { r.group->padding.left = 50; }},
       {"alignment",
        [](Row& r) {
          r.spacer->flexibleWidth = -1;
-         r.group->childAlignment = TextAnchor::MiddleRight;
+         r.group->childAlignment = ui::TextAnchor::MiddleRight;
        }},
       {"reversed", [](Row& r) { r.group->reverseArrangement = true; }},
       {"expands", [](Row& r) { r.group->childForceExpandWidth = true; }},
       {"sprite of a preserve-aspect image",
-       [](Row& r) { r.icon->sprite = Ref<Sprite>(SpriteAtlas::Default()->GetSprite("dollar_bill")); }},
+       [](Row& r) { r.icon->sprite = Ref<ui::Sprite>(ui::SpriteAtlas::Default()->GetSprite("dollar_bill")); }},
       {"child moved by a setter", [](Row& r) { r.label->rectTransform().SetAnchoredPosition({300, -300}); }, true},
       {"child moved by its transform",
        [](Row& r) { r.label->transform().SetLocalPosition(Vector3(300, -300, 0)); }, true},
@@ -337,7 +337,7 @@ TEST_F(GroupLayoutTest, AGroupArrangedAgainAfterAChangeMatchesOneBuiltWithIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Screen::SetSize(1080, 1920);
+    render::Screen::SetSize(1080, 1920);
     Row kept = Build();
     engine().Step();
     engine().Step();
@@ -347,7 +347,7 @@ TEST_F(GroupLayoutTest, AGroupArrangedAgainAfterAChangeMatchesOneBuiltWithIt) {
     const std::vector<float> after = Snapshot(kept);
     Clear(kept);
 
-    Screen::SetSize(1080, 1920);
+    render::Screen::SetSize(1080, 1920);
     Row fresh = Build();
     c.change(fresh);
     engine().Step();
