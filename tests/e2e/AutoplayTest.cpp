@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <future>
 #include <numeric>
 #include <optional>
@@ -22,29 +20,14 @@ namespace {
 
 using nlohmann::json;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct PlayedRun {
   ProcessResult process;
   json report;
 };
 
-// One headless autoplay run in a fresh data folder (the level starts at 0 every time).
 PlayedRun PlayMatches(uint32_t seed, int matches, int timeoutSeconds = 600) {
-  TempDir data;
-  const std::string reportPath = data.File("report.json");
-  PlayedRun run;
-  run.process = RunProgram("cantoss",
-                           {"--headless", "--autoplay", "--matches", std::to_string(matches), "--seed", std::to_string(seed),
-                            "--report", reportPath, "--data-dir", data.path()},
-                           timeoutSeconds);
-  run.report = json::parse(ReadFile(reportPath), nullptr, /*allow_exceptions=*/false);
-  return run;
+  AutoplayRun played = RunAutoplay(seed, matches, timeoutSeconds);
+  return {std::move(played.process), json::parse(played.report, nullptr, /*allow_exceptions=*/false)};
 }
 
 int Sum(const json& values) {

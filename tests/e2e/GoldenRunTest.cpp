@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <ios>
 #include <sstream>
 #include <string>
 
@@ -30,17 +28,10 @@ struct GoldenRun {
 };
 
 GoldenRun Play(uint32_t seed, int matches) {
-  TempDir data;
-  const std::string reportPath = data.File("report.json");
+  AutoplayRun played = RunAutoplay(seed, matches);
   GoldenRun run;
-  run.process = RunProgram("cantoss",
-                           {"--headless", "--autoplay", "--matches", std::to_string(matches), "--seed", std::to_string(seed),
-                            "--report", reportPath, "--data-dir", data.path()},
-                           600);
-  std::ifstream in(reportPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json report = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  run.process = std::move(played.process);
+  nlohmann::json report = nlohmann::json::parse(played.report, nullptr, /*allow_exceptions=*/false);
   if (report.is_object()) report.erase("wallSeconds");
   run.report = report.dump();
   uint64_t h = Fnv1a(1469598103934665603ull, run.report);

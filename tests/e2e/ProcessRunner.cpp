@@ -8,6 +8,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/EngineFixture.h"
 
 namespace cantoss::testing {
 
@@ -68,6 +72,21 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+AutoplayRun RunAutoplay(uint32_t seed, int matches, int timeoutSeconds) {
+  TempDir data;
+  const std::string reportPath = data.File("report.json");
+  AutoplayRun run;
+  run.process = RunProgram("cantoss",
+                           {"--headless", "--autoplay", "--matches", std::to_string(matches), "--seed", std::to_string(seed),
+                            "--report", reportPath, "--data-dir", data.path()},
+                           timeoutSeconds);
+  std::ifstream in(reportPath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.report = text.str();
+  return run;
 }
 
 }  // namespace cantoss::testing
