@@ -1,10 +1,14 @@
 #include "platform/engine/Resources.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -145,14 +149,28 @@ bool Resources::ReadAssetText(std::string_view path, std::string& text, std::str
     error = full.string() + " is larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB";
     return false;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
+  // Plain reads into one buffer: a stream per file cost more than the file's bytes, and
+  // every scene load, data asset and the global-variable index read through here.
+  const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot open " + full.string();
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
+  text.resize(size_t(size));
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + full.string() + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;  // the file shrank since its size was read: what is there is the file
+    done += size_t(n);
+  }
+  ::close(fd);
+  text.resize(done);
   return true;
 }
 

@@ -121,6 +121,10 @@ class TransformWatch {
   // order they changed, and empties the list. fn must not destroy Transforms.
   template <class Fn>
   void Take(Fn&& fn);
+  // Take, for a module that keeps its record on components: fn(Component&) for every
+  // component but the Transform of each changed Transform's object.
+  template <class Fn>
+  void TakeComponents(Fn&& fn);
   bool empty() const { return _changed.empty(); }
 
  private:
@@ -140,6 +144,14 @@ void TransformWatch::Take(Fn&& fn) {
     fn(t);
   }
   _changed.clear();
+}
+
+template <class Fn>
+void TransformWatch::TakeComponents(Fn&& fn) {
+  Take([&fn](auto& t) {  // generic: GameObject is complete only where this is used
+    const auto& components = t.gameObject().components();
+    for (size_t i = 1; i < components.size(); ++i) fn(*components[i]);  // [0] is the Transform
+  });
 }
 
 }  // namespace cantoss

@@ -123,15 +123,11 @@ void ApplyMass(BodySlot2D& slot) {
 
 void PhysicsWorld2D::SyncScene() {
   World2DImpl& w = *_impl;
-  w.movedTransforms.Take([](Transform& t) {
-    const auto& components = t.gameObject().components();
-    for (size_t i = 1; i < components.size(); ++i) {  // [0] is the Transform itself
-      Component* comp = components[i].get();
-      if (auto* c = dynamic_cast<Collider2D*>(comp)) {
-        if (c->_slot != nullptr) c->_slot->moved = true;
-      } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp)) {
-        if (rb->_slot != nullptr) rb->_slot->moved = true;
-      }
+  w.movedTransforms.TakeComponents([](Component& comp) {
+    if (auto* c = dynamic_cast<Collider2D*>(&comp)) {
+      if (c->_slot != nullptr) c->_slot->moved = true;
+    } else if (auto* rb = dynamic_cast<Rigidbody2D*>(&comp)) {
+      if (rb->_slot != nullptr) rb->_slot->moved = true;
     }
   });
   for (auto& b : w.bodies) SyncBody(*b);

@@ -413,15 +413,11 @@ void WorldImpl::ApplyBodyFields(BodySlot& b) {
 }
 
 void WorldImpl::TakeMoved() {
-  movedTransforms.Take([](Transform& t) {
-    const auto& components = t.gameObject().components();
-    for (size_t i = 1; i < components.size(); ++i) {  // [0] is the Transform itself
-      Component* comp = components[i].get();
-      if (auto* c = dynamic_cast<Collider*>(comp)) {
-        if (c->_slot != nullptr) c->_slot->moved = true;
-      } else if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
-        if (rb->_slot != nullptr) rb->_slot->moved = true;
-      }
+  movedTransforms.TakeComponents([](Component& comp) {
+    if (auto* c = dynamic_cast<Collider*>(&comp)) {
+      if (c->_slot != nullptr) c->_slot->moved = true;
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(&comp)) {
+      if (rb->_slot != nullptr) rb->_slot->moved = true;
     }
   });
 }

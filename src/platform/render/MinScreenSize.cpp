@@ -28,7 +28,7 @@ void MinScreenSize::OnDisable() {
   }
 }
 
-float MinScreenSize::GrowthFor(const Camera& camera) {
+float MinScreenSize::GrowthFor(const Camera& camera, const std::optional<Bounds>& mesh) {
   const Transform& t = transform();
   // The height at the authored scale: a punch or a designer's tween of this object's scale
   // plays on top of the growth instead of being measured away.
@@ -38,11 +38,9 @@ float MinScreenSize::GrowthFor(const Camera& camera) {
   Vector3 centre = t.position();
   if (contentHeight > 0.0f) {
     height = contentHeight * authored;
-  } else if (Renderer* r = gameObject().GetComponent<Renderer>()) {
-    const render::Mesh* mesh = r->meshToDraw();
-    if (mesh == nullptr || mesh->vertices.empty()) return 1.0f;
-    height = mesh->bounds().size().y * authored;
-    centre = t.TransformPoint(mesh->bounds().center);
+  } else if (mesh) {
+    height = mesh->size().y * authored;
+    centre = t.TransformPoint(mesh->center);
   }
   if (!(height > 0.0f)) return 1.0f;
 
@@ -63,16 +61,11 @@ void MinScreenSize::Apply(const Camera* camera) {
   if (t.localScale() != _written) _external = t.localScale();
   Measured now;
   if (camera != nullptr) {
-    now = {camera, camera->projectionVersion(), t.localToWorldMatrix(), ContentBounds(), minPixelHeight, contentHeight,
+    now = {camera, camera->projectionVersion(), t.localToWorldMatrix(), MeshBounds(), minPixelHeight, contentHeight,
            maxGrowth};
-    if (t.localScale() == _written && now.camera == _measured.camera && now.projection == _measured.projection &&
-        now.placement == _measured.placement && now.content == _measured.content &&
-        now.minPixelHeight == _measured.minPixelHeight && now.contentHeight == _measured.contentHeight &&
-        now.maxGrowth == _measured.maxGrowth) {
-      return;
-    }
+    if (t.localScale() == _written && now == _measured) return;
   }
-  const float growth = camera != nullptr ? GrowthFor(*camera) : 1.0f;
+  const float growth = camera != nullptr ? GrowthFor(*camera, now.mesh) : 1.0f;
   _growth = growth;
   _written = _external * growth;
   if (t.localScale() != _written) t.SetLocalScale(_written);
@@ -81,11 +74,12 @@ void MinScreenSize::Apply(const Camera* camera) {
   _measured = now;
 }
 
-Bounds MinScreenSize::ContentBounds() {
-  if (contentHeight > 0.0f) return {};
+std::optional<Bounds> MinScreenSize::MeshBounds() {
+  if (contentHeight > 0.0f) return std::nullopt;
   Renderer* r = gameObject().GetComponent<Renderer>();
   const render::Mesh* mesh = r != nullptr ? r->meshToDraw() : nullptr;
-  return mesh != nullptr && !mesh->vertices.empty() ? mesh->bounds() : Bounds();
+  if (mesh == nullptr || mesh->vertices.empty()) return std::nullopt;
+  return mesh->bounds();
 }
 
 CANTOSS_TYPE(MinScreenSize) {

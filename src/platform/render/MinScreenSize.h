@@ -11,6 +11,9 @@
 // object that carries the text (a TextMesh), or give contentHeight. The growth is measured
 // from the scale the object had when first enabled and multiplies whatever scale others
 // set later, so a punch of a money label still shows as a punch.
+#include <cstdint>
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/render/Camera.h"
 #include "platform/math/Math.h"
@@ -44,8 +47,9 @@ class MinScreenSize : public Component {
   void OnDisable() override;
 
  private:
-  float GrowthFor(const Camera& camera);
-  Bounds ContentBounds();
+  // mesh: the box of the renderer's mesh here, when the height comes from it and it has one.
+  float GrowthFor(const Camera& camera, const std::optional<Bounds>& mesh);
+  std::optional<Bounds> MeshBounds();
 
   Vector3 _baseScale = Vector3::one();  // the scale when first enabled: what is measured
   Vector3 _external = Vector3::one();   // the scale others set last: what the growth multiplies
@@ -58,8 +62,9 @@ class MinScreenSize : public Component {
     const Camera* camera = nullptr;
     uint64_t projection = 0;
     Matrix4x4 placement;
-    Bounds content;
+    std::optional<Bounds> mesh;
     float minPixelHeight = 0, contentHeight = 0, maxGrowth = 0;
+    bool operator==(const Measured&) const = default;
   };
   Measured _measured;
 };

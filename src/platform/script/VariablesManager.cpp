@@ -1,10 +1,6 @@
 #include "platform/script/VariablesManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -126,9 +122,11 @@ class GlobalIndex {
          it.increment(ec)) {
       std::error_code fileError;
       if (!it->is_regular_file(fileError) || it->path().extension() != ".json") continue;
-      if (!ReadSmallFile(it->path(), it->file_size(fileError), text) || fileError) continue;
+      const std::string path = fs::relative(it->path(), root, fileError).generic_string();
+      std::string unreadable;  // the loader says what is wrong with it when it is asked for
+      if (fileError || !Resources::ReadAssetText(path, text, unreadable)) continue;
       if (text.find(kTypeName) == std::string::npos) continue;
-      IndexFile(fs::relative(it->path(), root).generic_string(), text);
+      IndexFile(path, text);
     }
     for (auto& [name, paths] : _byName) std::sort(paths.begin(), paths.end());
   }
@@ -141,27 +139,6 @@ class GlobalIndex {
 
  private:
   static constexpr const char* kTypeName = "GlobalVariables";
-  // Larger files are not data assets the loader would read either.
-  static constexpr uintmax_t kMaxBytes = uintmax_t(64) << 20;
-
-  // Plain reads: a stream per file costs more than the file's bytes here.
-  static bool ReadSmallFile(const std::filesystem::path& file, uintmax_t size, std::string& out) {
-    if (size > kMaxBytes) return false;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.resize(size_t(size));
-    size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    ::close(fd);
-    out.resize(done);
-    return true;
-  }
-
   void IndexFile(const std::string& path, const std::string& text) {
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     const auto type = root.is_object() ? root.find("type") : root.end();
