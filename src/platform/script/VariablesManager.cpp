@@ -122,9 +122,10 @@ class GlobalIndex {
          it.increment(ec)) {
       std::error_code fileError;
       if (!it->is_regular_file(fileError) || it->path().extension() != ".json") continue;
-      const std::string path = fs::relative(it->path(), root, fileError).generic_string();
+      // The walk yields root/...: the asset path is the rest, with no look at the disk.
+      const std::string path = it->path().lexically_relative(root).generic_string();
       std::string unreadable;  // the loader says what is wrong with it when it is asked for
-      if (fileError || !Resources::ReadAssetText(path, text, unreadable)) continue;
+      if (!Resources::ReadAssetText(path, text, unreadable)) continue;
       if (text.find(kTypeName) == std::string::npos) continue;
       IndexFile(path, text);
     }
