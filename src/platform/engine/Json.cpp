@@ -1,6 +1,11 @@
 #include "platform/engine/Json.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -40,6 +45,290 @@ size_t FindTooDeep(std::string_view text) {
   return std::string_view::npos;
 }
 
+
+// The documents of a whole scene load straight into values, in one pass over the bytes and
+// without the library's lexer, which copies every character into a token buffer kept for its
+// error texts: that copy was most of the load's reading cost. It accepts exactly the text the
+// library accepts and builds the same values (the same number kinds, the last of repeated
+// keys), so a file reads the same either way. Whatever it does not take, be it an error or
+// anything unusual, goes to the library, whose texts say what is wrong and where.
+class DirectReader {
+ public:
+  explicit DirectReader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
+
+  bool Document(json& out) {
+    // The library skips a byte-order mark, and only a whole one.
+    if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) _p += 3;
+    SkipSpace();
+    if (!Value(out)) return false;
+    SkipSpace();
+    return _p == _end;
+  }
+
+ private:
+  void SkipSpace() {
+    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+  }
+
+  // Too deep a document goes to the slow path, which names the place: the recursion stays
+  // as shallow as the limit.
+  bool Value(json& out) {
+    if (_p == _end) return false;
+    switch (*_p) {
+      case '{': return Object(out);
+      case '[': return Array(out);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': return Word("true", 4) && (out = true, true);
+      case 'f': return Word("false", 5) && (out = false, true);
+      case 'n': return Word("null", 4) && (out = nullptr, true);
+      default: return Number(out);
+    }
+  }
+
+  bool Word(const char* word, size_t size) {
+    if (size_t(_end - _p) < size || std::memcmp(_p, word, size) != 0) return false;
+    _p += size;
+    return true;
+  }
+
+  bool Object(json& out) {
+    const Nest nest(_depth);
+    if (_depth > kMaxJsonDepth) return false;
+    ++_p;
+    out = json::value_t::object;
+    auto& members = out.get_ref<json::object_t&>();
+    SkipSpace();
+    if (_p != _end && *_p == '}') {
+      ++_p;
+      return true;
+    }
+    std::string key;
+    for (;;) {
+      if (_p == _end || *_p != '"') return false;
+      key.clear();
+      if (!String(key)) return false;
+      SkipSpace();
+      if (_p == _end || *_p != ':') return false;
+      ++_p;
+      SkipSpace();
+      // A repeated key keeps its last value, as the library's reading does.
+      if (!Value(members[key])) return false;
+      SkipSpace();
+      if (_p == _end) return false;
+      if (*_p == '}') {
+        ++_p;
+        return true;
+      }
+      if (*_p != ',') return false;
+      ++_p;
+      SkipSpace();
+    }
+  }
+
+  bool Array(json& out) {
+    const Nest nest(_depth);
+    if (_depth > kMaxJsonDepth) return false;
+    ++_p;
+    out = json::value_t::array;
+    auto& items = out.get_ref<json::array_t&>();
+    SkipSpace();
+    if (_p != _end && *_p == ']') {
+      ++_p;
+      return true;
+    }
+    for (;;) {
+      if (!Value(items.emplace_back())) return false;
+      SkipSpace();
+      if (_p == _end) return false;
+      if (*_p == ']') {
+        ++_p;
+        return true;
+      }
+      if (*_p != ',') return false;
+      ++_p;
+      SkipSpace();
+    }
+  }
+
+  // From the opening quote to past the closing one, escapes decoded to UTF-8.
+  bool String(std::string& s) {
+    ++_p;
+    for (;;) {
+      const char* run = _p;
+      while (_p != _end) {
+        const auto c = static_cast<unsigned char>(*_p);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++_p;
+      }
+      s.append(run, _p);
+      if (_p == _end) return false;
+      const auto c = static_cast<unsigned char>(*_p);
+      if (c == '"') {
+        ++_p;
+        return true;
+      }
+      if (c < 0x20) return false;  // control characters must be escaped
+      if (!(c == '\\' ? Escape(s) : Utf8(s))) return false;
+    }
+  }
+
+  bool Escape(std::string& s) {
+    if (++_p == _end) return false;
+    const char c = *_p++;
+    switch (c) {
+      case '"': s += '"'; return true;
+      case '\\': s += '\\'; return true;
+      case '/': s += '/'; return true;
+      case 'b': s += '\b'; return true;
+      case 'f': s += '\f'; return true;
+      case 'n': s += '\n'; return true;
+      case 'r': s += '\r'; return true;
+      case 't': s += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    uint32_t code = 0;
+    if (!Hex4(code)) return false;
+    if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a low surrogate with no high one
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      uint32_t low = 0;
+      if (_end - _p < 2 || _p[0] != '\\' || _p[1] != 'u') return false;
+      _p += 2;
+      if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (code < 0x80) {
+      s += static_cast<char>(code);
+    } else if (code < 0x800) {
+      s += static_cast<char>(0xC0 | (code >> 6));
+      s += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      s += static_cast<char>(0xE0 | (code >> 12));
+      s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (code >> 18));
+      s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return true;
+  }
+
+  bool Hex4(uint32_t& code) {
+    if (_end - _p < 4) return false;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *_p++;
+      uint32_t digit;
+      if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
+      else if (c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') digit = uint32_t(c - 'A' + 10);
+      else return false;
+      code = code * 16 + digit;
+    }
+    return true;
+  }
+
+  // One well-formed UTF-8 sequence (no overlong forms, no surrogates, nothing past
+  // U+10FFFF), copied as it is.
+  bool Utf8(std::string& s) {
+    const auto lead = static_cast<unsigned char>(*_p);
+    int follow = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      follow = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      follow = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      follow = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (_end - _p <= follow) return false;
+    for (int i = 1; i <= follow; ++i) {
+      const auto c = static_cast<unsigned char>(_p[i]);
+      if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
+    }
+    s.append(_p, size_t(follow + 1));
+    _p += follow + 1;
+    return true;
+  }
+
+  // The library's number kinds: a whole number without a sign is unsigned, with one signed;
+  // a fraction, an exponent, or a whole number too large for 64 bits is a double.
+  bool Number(json& out) {
+    const char* start = _p;
+    auto digits = [&] {
+      const char* from = _p;
+      while (_p != _end && *_p >= '0' && *_p <= '9') ++_p;
+      return _p != from;
+    };
+    if (*_p == '-') ++_p;
+    if (_p == _end) return false;
+    if (*_p == '0') {
+      ++_p;
+    } else if (!digits()) {
+      return false;
+    }
+    bool whole = true;
+    if (_p != _end && *_p == '.') {
+      whole = false;
+      ++_p;
+      if (!digits()) return false;
+    }
+    if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+      whole = false;
+      ++_p;
+      if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+      if (!digits()) return false;
+    }
+    if (whole) {
+      if (*start == '-') {
+        int64_t v = 0;
+        if (const auto r = std::from_chars(start, _p, v); r.ec == std::errc() && r.ptr == _p) {
+          out = v;
+          return true;
+        }
+      } else {
+        uint64_t v = 0;
+        if (const auto r = std::from_chars(start, _p, v); r.ec == std::errc() && r.ptr == _p) {
+          out = v;
+          return true;
+        }
+      }
+    }
+    double d = 0;
+    if (const auto r = std::from_chars(start, _p, d); r.ec != std::errc() || r.ptr != _p) {
+      // Out of range, or anything from_chars and strtod might see differently: the
+      // library's own conversion decides.
+      const std::string token(start, _p);
+      d = std::strtod(token.c_str(), nullptr);
+    }
+    if (!std::isfinite(d)) return false;  // the library refuses it, and names it
+    out = d;
+    return true;
+  }
+
+  struct Nest {
+    explicit Nest(int& counter) : depth(counter) { ++depth; }
+    ~Nest() { --depth; }
+    int& depth;
+  };
+
+  const char* _p;
+  const char* _end;
+  int _depth = 0;
+};
+
 }  // namespace
 
 std::string JsonPlace(std::string_view text, size_t offset) {
@@ -56,6 +345,7 @@ std::string JsonPlace(std::string_view text, size_t offset) {
 }
 
 bool ParseJson(std::string_view text, json& out, std::string& error) {
+  if (DirectReader(text).Document(out)) return true;
   if (const size_t at = FindTooDeep(text); at != std::string_view::npos) {
     error = JsonPlace(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
