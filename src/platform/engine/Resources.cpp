@@ -1,6 +1,7 @@
 #include "platform/engine/Resources.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,9 +32,11 @@ Template::~Template() = default;
 
 class ResourceCache {
  public:
+  // Never destroyed: at exit the process hands its memory back in one go, and taking every
+  // template's tree and asset apart piece by piece cost about as much as reading them.
   static ResourceCache& Get() {
-    static ResourceCache cache;
-    return cache;
+    static ResourceCache* const cache = new ResourceCache;
+    return *cache;
   }
   std::map<std::string, std::unique_ptr<Object>, std::less<>> objects;
   std::vector<std::string> loading;  // guards against an asset that refers to itself
@@ -46,22 +49,25 @@ class ResourceCache {
 namespace {
 
 // Asset paths come from data files: relative, no "..", no absolute paths, so that a data
-// file can never make the game read outside its assets folder.
+// file can never make the game read outside its assets folder. Parts are split on '/' as a
+// path is on this system, without building one: every asset read passes here.
 bool CheckPath(std::string_view path, std::string& error) {
   if (path.empty()) {
     error = "empty asset path";
     return false;
   }
-  const fs::path p(path);
-  if (p.is_absolute() || path.front() == '/' || path.front() == '\\') {
+  if (path.front() == '/' || path.front() == '\\') {
     error = "asset path must be relative to the assets folder: \"" + std::string(path) + "\"";
     return false;
   }
-  for (const auto& part : p) {
-    if (part == "..") {
+  for (size_t from = 0; from <= path.size();) {
+    size_t to = path.find('/', from);
+    if (to == std::string_view::npos) to = path.size();
+    if (path.substr(from, to - from) == "..") {
       error = "asset path must not leave the assets folder: \"" + std::string(path) + "\"";
       return false;
     }
+    from = to + 1;
   }
   return true;
 }
@@ -138,22 +144,29 @@ bool ReadTopLevelType(const fs::path& file, std::string& typeName) {
 
 bool Resources::ReadAssetText(std::string_view path, std::string& text, std::string& error) {
   if (!CheckPath(path, error)) return false;
-  const fs::path full = fs::path(Application::assetsPath()) / fs::path(path);
-  std::error_code ec;
-  const auto size = fs::file_size(full, ec);
-  if (ec) {
-    error = "cannot read " + full.string() + ": " + ec.message();
+  std::string full = Application::assetsPath();
+  if (!full.empty() && full.back() != '/') full += '/';
+  full += path;
+  // The file's kind and size first, so that a folder or a pipe is refused before it is opened.
+  struct stat info {};
+  if (::stat(full.c_str(), &info) != 0) {
+    error = "cannot read " + full + ": " + std::strerror(errno);
     return false;
   }
+  if (!S_ISREG(info.st_mode)) {
+    error = "cannot read " + full + ": " + std::strerror(S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP);
+    return false;
+  }
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size > kMaxAssetBytes) {
-    error = full.string() + " is larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB";
+    error = full + " is larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB";
     return false;
   }
   // Plain reads into one buffer: a stream per file cost more than the file's bytes, and
   // every scene load, data asset and the global-variable index read through here.
   const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot open " + full.string();
+    error = "cannot open " + full;
     return false;
   }
   text.resize(size_t(size));
@@ -162,7 +175,7 @@ bool Resources::ReadAssetText(std::string_view path, std::string& text, std::str
     const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = "cannot read " + full.string() + ": " + std::strerror(errno);
+      error = "cannot read " + full + ": " + std::strerror(errno);
       ::close(fd);
       return false;
     }

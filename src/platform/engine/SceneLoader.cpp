@@ -362,6 +362,9 @@ GameObject* InstantiateAt(const Template& source, Transform* parent, bool worldP
 std::string Resources::CheckTemplate(const Template& source, const std::function<std::string(GameObject&)>& inspect) {
   Engine* engine = Engine::TryCurrent();
   if (engine == nullptr) return {};
+  // A template never changes: once a copy of it was built and passed its checks, another
+  // copy would too, and only a look at the built root needs one.
+  if (!inspect && source.checksPassed()) return {};
   LoadContext ctx(source.path());
   SceneBuilder builder(*engine, engine->activeScene(), ctx);
   GameObject* go = nullptr;
