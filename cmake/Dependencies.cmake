@@ -4,6 +4,19 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
+# Programs link SQLite from its archive where the package ships one: the shared library
+# binds its thousand-odd symbols eagerly whenever a program starts, each a lookup through
+# every library loaded before it, which was a tenth of a headless match's start-up. The
+# archive is not built to go into a shared object, so the link checks keep the shared one.
+add_library(cantoss_sqlite3 INTERFACE)
+add_library(cantoss::sqlite3 ALIAS cantoss_sqlite3)
+find_library(CANTOSS_SQLITE3_ARCHIVE NAMES libsqlite3.a)
+if(CANTOSS_SQLITE3_ARCHIVE)
+  target_link_libraries(cantoss_sqlite3 INTERFACE
+    "$<IF:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,${CANTOSS_SQLITE3_ARCHIVE};m;${CMAKE_DL_LIBS},SQLite::SQLite3>")
+else()
+  target_link_libraries(cantoss_sqlite3 INTERFACE SQLite::SQLite3)
+endif()
 find_package(box2d REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -116,8 +116,15 @@ class DirectReader {
       if (_p == _end || *_p != ':') return false;
       ++_p;
       SkipSpace();
-      // A repeated key keeps its last value, as the library's reading does.
-      if (!Value(members[key])) return false;
+      // A repeated key keeps its last value, as the library's reading does. Keys written in
+      // order go in at the end without a search.
+      json* slot;
+      if (members.empty() || members.rbegin()->first < key) {
+        slot = &members.emplace_hint(members.end(), std::move(key), nullptr)->second;
+      } else {
+        slot = &members[std::move(key)];
+      }
+      if (!Value(*slot)) return false;
       SkipSpace();
       if (_p == _end) return false;
       if (*_p == '}') {
