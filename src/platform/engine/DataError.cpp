@@ -21,13 +21,4 @@ std::string DataError::ToString() const {
   return out + message;
 }
 
-std::string DataPath::Where() const {
-  std::string out;
-  for (const auto& p : _parts) {
-    if (!out.empty() && !p.empty() && p.front() != '[') out += " > ";
-    out += p;
-  }
-  return out;
-}
-
 }  // namespace cantoss

@@ -42,7 +42,7 @@ class DataPath {
 
   const std::string& file() const { return _file; }
   // The parts entered, joined with " > " ("[2]" items join their list directly).
-  std::string Where() const;
+  std::string Where() const { return _joined; }
 
   class Scope {
    public:
@@ -52,14 +52,16 @@ class DataPath {
     Scope& operator=(const Scope&) = delete;
     Scope& operator=(Scope&&) = delete;
     ~Scope() {
-      if (_path != nullptr) _path->_parts.pop_back();
+      if (_path != nullptr) _path->Leave();
     }
 
    private:
     DataPath* _path;
   };
   [[nodiscard]] Scope Enter(std::string part) {
-    _parts.push_back(std::move(part));
+    _marks.push_back(_joined.size());
+    if (!_joined.empty() && !part.empty() && part.front() != '[') _joined += " > ";
+    _joined += part;
     return Scope(*this);
   }
 
@@ -76,8 +78,16 @@ class DataPath {
   std::string Fail(std::string message) const { return Error(std::move(message)).ToString(); }
 
  private:
+  void Leave() {
+    _joined.resize(_marks.back());
+    _marks.pop_back();
+  }
+
   std::string _file;
-  std::vector<std::string> _parts;
+  // The path kept joined as parts are entered, and where each part began: loaders take the
+  // place of every component and reference they read, in case a later check refuses it.
+  std::string _joined;
+  std::vector<size_t> _marks;
 };
 
 }  // namespace cantoss
