@@ -1,11 +1,13 @@
 #include "platform/engine/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -66,8 +68,21 @@ class DirectReader {
   }
 
  private:
+  // Byte classes, looked up rather than compared: authored files are mostly indentation and
+  // short plain strings.
+  static constexpr uint8_t kSpace = 1, kPlain = 2;
+  static constexpr auto kClasses = [] {
+    std::array<uint8_t, 256> c{};
+    for (const char space : {' ', '\n', '\r', '\t'}) c[static_cast<unsigned char>(space)] = kSpace;
+    for (int b = 0x20; b < 0x80; ++b) c[b] |= kPlain;
+    c['"'] &= uint8_t(~kPlain);
+    c['\\'] &= uint8_t(~kPlain);
+    return c;
+  }();
+  static bool Is(char c, uint8_t kind) { return (kClasses[static_cast<unsigned char>(c)] & kind) != 0; }
+
   void SkipSpace() {
-    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    while (_p != _end && Is(*_p, kSpace)) ++_p;
   }
 
   // Too deep a document goes to the slow path, which names the place: the recursion stays
@@ -137,23 +152,31 @@ class DirectReader {
     }
   }
 
+  // The items gather on a stack shared by every level, so that each list is allocated once,
+  // at its size: most are short ([x, y, z]) and growing them one by one allocated three times.
   bool Array(json& out) {
     const Nest nest(_depth);
     if (_depth > kMaxJsonDepth) return false;
     ++_p;
     out = json::value_t::array;
-    auto& items = out.get_ref<json::array_t&>();
     SkipSpace();
     if (_p != _end && *_p == ']') {
       ++_p;
       return true;
     }
+    const size_t first = _items.size();
     for (;;) {
-      if (!Value(items.emplace_back())) return false;
+      // Read aside: a list inside this one grows the stack under it.
+      json item;
+      if (!Value(item)) return false;
+      _items.push_back(std::move(item));
       SkipSpace();
       if (_p == _end) return false;
       if (*_p == ']') {
         ++_p;
+        const auto from = _items.begin() + static_cast<std::ptrdiff_t>(first);
+        out.get_ref<json::array_t&>().assign(std::make_move_iterator(from), std::make_move_iterator(_items.end()));
+        _items.erase(from, _items.end());
         return true;
       }
       if (*_p != ',') return false;
@@ -167,11 +190,7 @@ class DirectReader {
     ++_p;
     for (;;) {
       const char* run = _p;
-      while (_p != _end) {
-        const auto c = static_cast<unsigned char>(*_p);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++_p;
-      }
+      while (_p != _end && Is(*_p, kPlain)) ++_p;
       s.append(run, _p);
       if (_p == _end) return false;
       const auto c = static_cast<unsigned char>(*_p);
@@ -334,6 +353,7 @@ class DirectReader {
   const char* _p;
   const char* _end;
   int _depth = 0;
+  std::vector<json> _items;
 };
 
 }  // namespace
