@@ -443,6 +443,7 @@ void Engine::Destroy(Object* object, float delaySeconds) {
       c->_gameObject->ForgetLookups();
     }
   }
+  ++StructureEdits::stamp;
   _pendingDestroys.push_back(object);
 }
 

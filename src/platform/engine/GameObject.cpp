@@ -14,6 +14,7 @@ void GameObject::SetLayer(int layer) {
     Debug::LogError("A layer is 0..31; '" + name() + "' keeps layer " + std::to_string(_layer));
     return;
   }
+  if (_layer != layer) ++StructureEdits::stamp;
   _layer = layer;
 }
 

@@ -3,6 +3,7 @@
 // components. The engine owns every GameObject; game code holds Ref<GameObject>.
 // Create with GameObject::Create or Instantiate; destroy with Destroy (deferred to the end
 // of the frame).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ namespace cantoss {
 
 class Scene;
 struct TypeInfo;
+
+// Counts the edits of the scene's structure that a module caching what it found there
+// cannot see through its components' hooks: an object or component marked for destruction
+// (it reads as gone at once, its OnDisable comes at the end of the frame), a layer change,
+// a new sibling order. Adding, enabling and activating reach the components themselves.
+struct StructureEdits {
+  static inline uint64_t stamp = 0;
+};
 
 class GameObject final : public Object {
  public:

@@ -210,12 +210,14 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  ++StructureEdits::stamp;
 }
 
 void Transform::SetAsLastSibling() {
   auto& list = SiblingList();
   std::erase(list, this);
   list.push_back(this);
+  ++StructureEdits::stamp;
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -7,8 +7,8 @@ namespace cantoss::physics3d {
 
 class BoxCollider : public Collider {
  public:
-  Vector3 center;
-  Vector3 size = Vector3::one();
+  Stamped<Vector3, FieldEdits> center;
+  Stamped<Vector3, FieldEdits> size = Vector3::one();
 
   detail::ShapeDesc shapeDesc() const override;
 };

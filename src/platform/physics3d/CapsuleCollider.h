@@ -9,10 +9,10 @@ namespace cantoss::physics3d {
 
 class CapsuleCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  Stamped<Vector3, FieldEdits> center;
+  Stamped<float, FieldEdits> radius = 0.5f;
+  Stamped<float, FieldEdits> height = 2.0f;
+  Stamped<int, FieldEdits> direction = 1;
 
   detail::ShapeDesc shapeDesc() const override;
 };

@@ -12,14 +12,16 @@
 // collider belongs to. Enter comes once when an overlap begins, stay at every later step
 // while one side is awake, exit once when it ends.
 //
-// Fields are read by the world at every physics step (and before queries): edit them at
-// any time. Disabling or destroying a collider ends its contacts at once, with their exit
+// Fields are Stamped (platform/engine/Stamped.h): edit them at any time, and the world
+// takes the edit at its next physics step (or query). Disabling or destroying a collider ends its contacts at once, with their exit
 // callbacks on the components of the other side (and of its own side while its object is
 // still active).
 #include <span>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Stamped.h"
 #include "platform/math/Math.h"
+#include "platform/physics3d/Physics.h"
 #include "platform/physics3d/detail/ShapeDesc.h"
 
 namespace cantoss {
@@ -66,11 +68,11 @@ struct Collision {
 class Collider : public Component {
  public:
   // Reports overlaps instead of colliding.
-  bool isTrigger = false;
+  Stamped<bool, FieldEdits> isTrigger = false;
   // Surface friction and bounciness, 0..1. Two touching surfaces combine them by product;
   // a compound body takes the values of its first solid collider.
-  float friction = 0.6f;
-  float bounciness = 0.0f;
+  Stamped<float, FieldEdits> friction = 0.6f;
+  Stamped<float, FieldEdits> bounciness = 0.0f;
 
   // The Rigidbody this collider moves with, or nullptr when it is static. Settles when the
   // world next looks at the scene (the next step or query) after a body or collider came

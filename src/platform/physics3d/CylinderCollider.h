@@ -8,9 +8,9 @@ namespace cantoss::physics3d {
 
 class CylinderCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2.0f;
+  Stamped<Vector3, FieldEdits> center;
+  Stamped<float, FieldEdits> radius = 0.5f;
+  Stamped<float, FieldEdits> height = 2.0f;
 
   detail::ShapeDesc shapeDesc() const override;
 };

@@ -29,6 +29,12 @@ namespace cantoss::physics3d {
 class Collider;
 class Rigidbody;
 
+// The stamp of every Stamped field of colliders and bodies (platform/engine/Stamped.h):
+// the world looks for edits only in steps after one of them changed.
+struct FieldEdits {
+  static inline uint64_t stamp = 0;
+};
+
 // How AddForce and AddTorque take their argument.
 enum class ForceMode {
   Force,           // newtons, spread over the next step: dv = F / m * dt

@@ -205,6 +205,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
 // --- sleep -------------------------------------------------------------------
 
 void WorldImpl::SleepBody(BodySlot& b) {
+  stepNeeded = true;
   Rigidbody& rb = *b.rb;
   rb._sleeping = true;
   rb._velocity = rb._angularVelocity = Vector3::zero();
@@ -231,6 +232,7 @@ void WorldImpl::KeepMoving(BodySlot& b) {
 }
 
 void WorldImpl::WakeBody(BodySlot& b) {
+  stepNeeded = true;
   Rigidbody& rb = *b.rb;
   rb._sleeping = false;
   b.sleepTimer = 0;
@@ -283,6 +285,7 @@ Bounds WorldImpl::BoundsOf(const ColliderSlot& s) const {
 // --- settings ----------------------------------------------------------------
 
 void WorldImpl::SetGravity(Vector3 g) {
+  stepNeeded = true;
   gravity = g;
   world->setGravity(Bt(g));
   for (auto& b : bodies) {
@@ -305,6 +308,7 @@ void WorldImpl::SetLayerCollision(int a, int b, bool collide) {
     layerMasks[b] &= ~(1u << a);
   }
   // Pairs are filtered when made: every object of the two layers gets fresh ones.
+  stepNeeded = true;
   for (auto& body : bodies) {
     if (body->inWorld && (body->layer == a || body->layer == b)) {
       RemoveBulletBody(*body);
@@ -460,8 +464,35 @@ void WorldImpl::PullBodies(float dt) {
   }
 }
 
+bool WorldImpl::Still() const {
+  if (stepNeeded || !exits.empty()) return false;
+  for (const auto& up : bodies) {
+    const BodySlot& b = *up;
+    const Rigidbody& rb = *b.rb;
+    if (rb._sleepRequested || rb._wakeRequested || rb._hasMovePosition || rb._hasMoveRotation || rb._hasPendingForce ||
+        b.teleported || b.kinematicMoved) {
+      return false;
+    }
+    if (!b.kinematic && !rb._sleeping) return false;
+  }
+  for (const Pair& p : pairs) {
+    if (p.awake || p.removed) return false;
+  }
+  return true;
+}
+
 void WorldImpl::Step(float dt) {
   SyncScene();
+  // A table at rest between turns: every body asleep or kinematic and still, nothing
+  // moved or edited. Such a step would leave Bullet's bodies where they are and report
+  // nothing, so it is only counted; Bullet's own per-step work (the broadphase's upkeep,
+  // islands, the solver's setup) is most of a quiet frame.
+  const bool still = Still();
+  if (still && lastStepStill) {
+    ++steps;
+    return;
+  }
+  stepNeeded = false;
   PushBodies(dt);
   world->stepSimulation(dt, 0, dt);
   PullBodies(dt);
@@ -469,6 +500,7 @@ void WorldImpl::Step(float dt) {
   for (auto& b : bodies) b->teleported = false;
   GatherPairs();
   ++steps;
+  lastStepStill = still;
   DispatchEvents();
 }
 

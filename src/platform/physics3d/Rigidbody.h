@@ -30,6 +30,7 @@
 // MovePosition/MoveRotation; forces and velocities given to them are ignored and they read
 // a velocity of zero.
 #include "platform/engine/Component.h"
+#include "platform/engine/Stamped.h"
 #include "platform/math/Math.h"
 #include "platform/physics3d/Physics.h"
 
@@ -42,13 +43,15 @@ struct WorldImpl;
 
 class Rigidbody : public Component {
  public:
-  float mass = 1.0f;          // kilograms (values below 1e-7 count as 1e-7)
+  // What the Bullet body is built from is Stamped (a write tells the world); drag and the
+  // sleep threshold are read at every step anyway.
+  Stamped<float, FieldEdits> mass = 1.0f;  // kilograms (values below 1e-7 count as 1e-7)
   float drag = 0.0f;          // per second, linear; see the top of this file
   float angularDrag = 0.05f;  // per second, rotational
-  bool useGravity = true;
-  bool isKinematic = false;
-  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  Stamped<bool, FieldEdits> useGravity = true;
+  Stamped<bool, FieldEdits> isKinematic = false;
+  Stamped<CollisionDetectionMode, FieldEdits> collisionDetectionMode = CollisionDetectionMode::Discrete;
+  Stamped<RigidbodyConstraints, FieldEdits> constraints = RigidbodyConstraints::None;
   // Kinetic energy per kilogram (m^2/s^2) below which the body may fall asleep; 0.005 is
   // about 0.1 m/s of plain sliding.
   float sleepThreshold = 0.005f;

@@ -33,6 +33,7 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 // --- Bullet objects ----------------------------------------------------------
 
 void WorldImpl::AddBulletBody(BodySlot& b) {
+  stepNeeded = true;
   if (b.inWorld || !b.body) return;
   // Configured before it goes in: Bullet sorts bodies by their flags when they are added.
   ConfigureBody(b);
@@ -42,23 +43,27 @@ void WorldImpl::AddBulletBody(BodySlot& b) {
 }
 
 void WorldImpl::RemoveBulletBody(BodySlot& b) {
+  stepNeeded = true;
   if (!b.inWorld) return;
   world->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
 
 void WorldImpl::AddBulletObject(ColliderSlot& c) {
+  stepNeeded = true;
   if (!c.object) return;
   world->addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
 void WorldImpl::RemoveBulletObject(ColliderSlot& c) {
+  stepNeeded = true;
   if (!c.object) return;
   world->removeCollisionObject(c.object.get());
   c.object.reset();
 }
 
 void WorldImpl::ConfigureBody(BodySlot& b) {
+  stepNeeded = true;
   btRigidBody& body = *b.body;
   // Mass first: Bullet marks a body of mass 0 static, and a kinematic body must not be.
   if (b.kinematic) {
@@ -311,6 +316,7 @@ void WorldImpl::RebuildOwnObject(ColliderSlot& s) {
 }
 
 void WorldImpl::PlaceRidingTriggers(BodySlot& b, const Pose& bodyPose) {
+  stepNeeded = true;
   for (ColliderSlot* t : b.triggers) {
     if (!t->object) continue;
     t->object->setWorldTransform(Bt(bodyPose * t->localPose));
@@ -321,6 +327,7 @@ void WorldImpl::PlaceRidingTriggers(BodySlot& b, const Pose& bodyPose) {
 // --- keeping up with the scene -----------------------------------------------
 
 void WorldImpl::SyncOwnObjectPose(ColliderSlot& s) {
+  stepNeeded = true;
   const Transform& t = s.collider->transform();
   if (t.lossyScale() != s.scale) {
     s.dirty = true;
@@ -334,6 +341,7 @@ void WorldImpl::SyncOwnObjectPose(ColliderSlot& s) {
 }
 
 void WorldImpl::TeleportBody(BodySlot& b) {
+  stepNeeded = true;
   Rigidbody& rb = *b.rb;
   const Transform& t = rb.transform();
   const Pose tp = PoseOf(t);
@@ -423,11 +431,18 @@ void WorldImpl::TakeMoved() {
 }
 
 void WorldImpl::SyncScene() {
+  const bool anyMoved = !movedTransforms.empty();
   TakeMoved();
-  // Field edits are looked for on every collider and body (their fields are plain members
-  // that code writes at any time); poses, parents and chains only where a Transform moved.
-  // The order of the Bullet calls is the colliders' and bodies' registration order, as it
-  // always was, so a run stays the same step for step.
+  // The fields that shape Bullet's objects are Stamped and a layer change bumps the
+  // structure stamp, so while neither stamp moved and no Transform did, nothing here can
+  // differ from the last look. Otherwise every collider and body is compared, poses,
+  // parents and chains only where a Transform moved. The order of the Bullet calls is the
+  // colliders' and bodies' registration order, as it always was, so a run stays the same
+  // step for step.
+  const bool edited = editsSeen != FieldEdits::stamp || structureSeen != StructureEdits::stamp;
+  if (!edited && !anyMoved && !structureDirty) return;
+  editsSeen = FieldEdits::stamp;
+  structureSeen = StructureEdits::stamp;
   for (size_t i = 0; i < colliders.size(); ++i) {
     ColliderSlot& s = *colliders[i];
     Collider& c = *s.collider;

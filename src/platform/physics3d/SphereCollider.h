@@ -7,8 +7,8 @@ namespace cantoss::physics3d {
 
 class SphereCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
+  Stamped<Vector3, FieldEdits> center;
+  Stamped<float, FieldEdits> radius = 0.5f;
 
   detail::ShapeDesc shapeDesc() const override;
 };

@@ -212,6 +212,10 @@ struct WorldImpl {
 
   // --- the step ---
   void Step(float dt);
+  // Nothing a step could change or report: no body awake, asked to wake, moved or pushed,
+  // no pair with an awake side (it would hear a stay), no Bullet object added, moved or
+  // reconfigured since the last step (see stepNeeded).
+  bool Still() const;
   void PushBodies(float dt);
   void PullBodies(float dt);
   void SweepTriggers();
@@ -241,6 +245,15 @@ struct WorldImpl {
   // The Transforms of every registered collider and body that changed since the last sync:
   // only their poses are looked at, not every collider's each step.
   TransformWatch movedTransforms;
+  // FieldEdits::stamp and StructureEdits::stamp (layers) when the fields were last compared.
+  uint64_t editsSeen = ~uint64_t{0};
+  uint64_t structureSeen = ~uint64_t{0};
+  // Bullet's world was changed outside a step (an object added, removed, placed, woken or
+  // configured): the next step runs whatever else holds still.
+  bool stepNeeded = true;
+  // The last step that ran was still itself, so a kinematic body's velocity, which Bullet
+  // derives from its last two poses, already reads zero.
+  bool lastStepStill = false;
   bool dispatching = false;
 
   // --- settings ---
