@@ -39,8 +39,10 @@ endfunction()
 # include (a public header may keep a small value type there), followed to their end.
 function(_cantoss_public_headers out folder)
   set(root "${CMAKE_SOURCE_DIR}/src")
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS RELATIVE "${root}"
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS
     "${root}/${folder}/*.h" "${root}/${folder}/*.hpp" "${root}/${folder}/*.inl")
+  _cantoss_drop_nested_libraries(all "src/${folder}")
+  list(TRANSFORM all REPLACE "^${root}/" "")
   set(public "")
   set(todo "")
   foreach(h ${all})
@@ -92,6 +94,18 @@ function(_cantoss_include_trees name folder)
   set_property(TARGET ${name} PROPERTY CANTOSS_PRIVATE_INCLUDE "${private}")
 endfunction()
 
+# A sub-folder with a CMakeLists.txt of its own is a library of its own (src/economy/loop
+# inside src/economy): its files belong to it, not to the library of the folder around it.
+function(_cantoss_drop_nested_libraries var folder)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*/CMakeLists.txt")
+  set(files ${${var}})
+  foreach(l ${lists})
+    get_filename_component(dir "${l}" DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  set(${var} "${files}" PARENT_SCOPE)
+endfunction()
+
 # A library made of every .cpp below a folder of the source tree. Code writes
 # #include "platform/engine/GameObject.h"; which of those paths resolve is decided by the
 # include trees above, from the dependencies declared with cantoss_depends.
@@ -104,6 +118,7 @@ function(cantoss_library name folder)
   endif()
   string(REGEX REPLACE "/+$" "" folder "${folder}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  _cantoss_drop_nested_libraries(sources "${folder}")
   if(sources)
     add_library(${name} STATIC ${sources})
     cantoss_warnings(${name})

@@ -49,6 +49,9 @@ void CheckMatch(const json& m) {
   EXPECT_LE(m["wonByPlayer"].size() + m["wonByEnemy"].size(), m["placed"].size()) << "a prize is won once";
   const char* expected = player > enemy ? "won" : player < enemy ? "lost" : "tied";
   EXPECT_EQ(outcome, expected);
+  // The game loop raises the player's level once for a win and leaves it otherwise.
+  EXPECT_EQ(m["levelAfter"].get<int>(), m["level"].get<int>() + (outcome == "won" ? 1 : 0));
+  EXPECT_EQ(m["scene"], "match") << "the only game of the sequence";
   EXPECT_LE(m["enemyThrows"].get<int>(), m["maxThrowCount"].get<int>());
   EXPECT_LE(m["playerThrows"].get<int>(), m["maxThrowCount"].get<int>());
   EXPECT_GT(m["frames"].get<int>(), 0);
@@ -131,6 +134,7 @@ TEST(AutoplayTest, AWinRaisesTheLevelOfTheNextMatchAndPaysItsWealthOnce) {
       if (i > 0) {
         const int expected = matches[i - 1]["level"].get<int>() + (matches[i - 1]["outcome"] == "won" ? 1 : 0);
         EXPECT_EQ(matches[i]["level"].get<int>(), expected);
+        EXPECT_EQ(matches[i]["level"], matches[i - 1]["levelAfter"]) << "the next match plays the level it left";
       }
       if (won) balance += matches[i]["playerWealth"].get<int>();
       EXPECT_EQ(matches[i]["balance"].get<int64_t>(), balance) << "only a win pays, and it pays the wealth";

@@ -18,6 +18,7 @@
 #include "match/launcher/ArrowWorldPanel.h"
 #include "match/launcher/CanArrowThrower.h"
 #include "match/levels/LevelsData.h"
+#include "match/levels/LevelsManager.h"
 #include "match/prizes/Prize.h"
 #include "match/prizes/PrizeManager.h"
 #include "match/rewards/RewardsTable.h"
@@ -27,6 +28,7 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
@@ -446,8 +448,8 @@ std::string AutoplayReport::ToJson() const {
   out << "{\"matches\": [";
   for (size_t i = 0; i < matches.size(); ++i) {
     const AutoplayMatch& m = matches[i];
-    out << (i ? ",\n  " : "\n  ") << "{\"seed\": " << m.seed << ", \"level\": " << m.level
-        << ", \"outcome\": " << Quoted(m.outcome);
+    out << (i ? ",\n  " : "\n  ") << "{\"seed\": " << m.seed << ", \"scene\": " << Quoted(m.scene) << ", \"level\": " << m.level
+        << ", \"levelAfter\": " << m.levelAfter << ", \"outcome\": " << Quoted(m.outcome);
     if (!m.error.empty()) out << ", \"error\": " << Quoted(m.error);
     out << ", \"playerWealth\": " << m.playerWealth << ", \"enemyWealth\": " << m.enemyWealth
         << ", \"playerThrows\": " << m.playerThrows << ", \"enemyThrows\": " << m.enemyThrows
@@ -485,6 +487,7 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
     AutoplayMatch& record = bot.record();
     std::string why = engine.LoadSceneNow(settings.scene);
     if (why.empty()) {
+      record.scene = engine.activeScene().name();
       // The first frame runs creation and first-run hooks: the level is chosen then.
       if (step()) {
         bot.CountFrame();
@@ -506,6 +509,7 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
       for (int f = 0; bot.ended() && showingResult(f) && step(); ++f) {
       }
       if (bot.ended()) bot.ReadTables();
+      record.levelAfter = LevelsManager::CurrentLevel();
       if (!bot.ended()) why = "no outcome after " + std::to_string(settings.frameCap) + " frames";
     }
     if (!why.empty()) {

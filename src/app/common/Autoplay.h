@@ -45,7 +45,11 @@ struct AutoplaySettings {
 
 struct AutoplayMatch {
   uint32_t seed = 0;
+  // The scene the match was played in.
+  std::string scene;
   int level = 0;
+  // The player's level ("CurrentLevel") once the result is in: one more after a win.
+  int levelAfter = 0;
   std::string outcome;  // "won", "lost", "tied", or "error"
   std::string error;    // why, for "error"
   int32_t playerWealth = 0, enemyWealth = 0;

@@ -14,10 +14,13 @@ int32_t LevelsManager::CurrentLevel() {
 
 void LevelsManager::SetCurrentLevel(int32_t level) { script::VariablesManager::SetGlobal("CurrentLevel", level); }
 
+int32_t LevelsManager::NextLevel(int32_t level) {
+  // One more would wrap to a negative number.
+  return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
+}
+
 void LevelsManager::IncreaseLevel() {
-  // The last int32 level stays the last: one more would wrap to a negative number.
-  const int32_t level = CurrentLevel();
-  SetCurrentLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
+  SetCurrentLevel(NextLevel(CurrentLevel()));
   onLevelChanged.Invoke();
 }
 

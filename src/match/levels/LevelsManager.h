@@ -17,6 +17,8 @@ class LevelsManager : public LazySingleton<LevelsManager> {
   // 0 for a stored value that is no level number (LevelNumberFromStored).
   static int32_t CurrentLevel();
   static void SetCurrentLevel(int32_t level);
+  // The level after level: one more, except that the last int32 level stays the last.
+  static int32_t NextLevel(int32_t level);
   // CurrentLevel + 1, then onLevelChanged.
   void IncreaseLevel();
 };

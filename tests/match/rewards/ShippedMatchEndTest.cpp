@@ -155,7 +155,8 @@ TEST_P(ShippedMatchEndTest, BothTablesDropWhatTheirSideWonUnderTheResult) {
   }
   ASSERT_GE(reloadedAt, 0.0f) << "the next match loads";
   if (c.clickAt >= 0) {
-    EXPECT_NEAR(reloadedAt, c.clickAt + 0.3f, 0.1f) << "a click goes on at once (behind the fade)";
+    // The scene changes halfway through the game loop's one-second fade.
+    EXPECT_NEAR(reloadedAt, c.clickAt + 0.5f, 0.1f) << "a click goes on at once (behind the fade)";
   } else {
     EXPECT_GE(reloadedAt, 2.5f) << "the result shows for at least two and a half seconds";
     EXPECT_LT(reloadedAt, 4.5f);
