@@ -17,12 +17,12 @@ struct FieldCodec<AnalyticsParameter> {
     const auto value = j.find("value");
     if (value == j.end()) return "value: missing";
     if (value->is_boolean()) v.value = value->get<bool>();
-    else if (value->is_number_integer()) v.value = value->get<int64_t>();
     else if (value->is_number_unsigned()) {
+      // Asked first: the JSON library also calls an unsigned number an integer.
       const uint64_t u = value->get<uint64_t>();
       if (u > static_cast<uint64_t>(INT64_MAX)) return "value: a whole number past the 64-bit range";
       v.value = static_cast<int64_t>(u);
-    } else if (value->is_number_float()) v.value = value->get<double>();
+    } else if (value->is_number_integer()) v.value = value->get<int64_t>(); else if (value->is_number_float()) v.value = value->get<double>();
     else if (value->is_string()) v.value = value->get<std::string>();
     else return "value: expected a flag, a number or a text, got " + value->dump().substr(0, 60);
     v.name = name->get<std::string>();
