@@ -1,5 +1,6 @@
 #include "economy/analytics/AnalyticManager.h"
 
+#include <chrono>
 #include <exception>
 
 #include "platform/analytics/AnalyticsService.h"
@@ -47,6 +48,7 @@ void AnalyticManager::AddEventParameter(const std::string& eventName, const std:
 void AnalyticManager::QueueLocked(const std::string& eventName) {
   AddEventParameterLocked(eventName, std::string(kTimestampParameter), analytics::UnixTimeMilliseconds());
   pendingEvents.push_back(Pending{eventName, _parametersDictionary[eventName]});
+  ++_queuedCount;
 }
 
 void AnalyticManager::CustomEvent(const std::string& eventName) {
@@ -78,11 +80,18 @@ size_t AnalyticManager::pendingCount() const {
   return pendingEvents.size();
 }
 
+bool AnalyticManager::WaitUntilDelivered(double timeoutSeconds) {
+  std::unique_lock lock(_lock);
+  return _delivered.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] {
+    return _deliveredCount == _queuedCount || !_working.load(std::memory_order_acquire);
+  }) && _deliveredCount == _queuedCount;
+}
+
 void AnalyticManager::SendEvent(const std::string& eventName, const Parameters& parameters) {
   analytics::AnalyticsService::CustomEvent(eventName, parameters);
   analytics::SocialSdk* sdk = _socialSdk.load(std::memory_order_acquire);
   if (sdk == nullptr || !sdk->IsInitialized()) return;
-  Debug::Log("Analytics: sending " + eventName + " to the social SDK");
+  Debug::LogVerbose("Analytics: sending " + eventName + " to the social SDK");
   try {
     sdk->LogAppEvent(eventName, std::nullopt, parameters);
   } catch (const std::exception& e) {
@@ -110,6 +119,11 @@ void AnalyticManager::Work() {
         Debug::LogError("Analytics event " + event.name + " not sent: unknown error");
       }
     }
+    {
+      std::lock_guard lock(_lock);
+      _deliveredCount += batch.size();
+    }
+    _delivered.notify_all();
     batch.clear();
   }
 }

@@ -63,6 +63,10 @@ class AnalyticManager : public LazySingleton<AnalyticManager> {
   // The parameters an event name holds now.
   Parameters ParametersOf(const std::string& eventName) const;
   size_t pendingCount() const;
+  // Waits until the worker has handed on (or given up on) every event queued so far; false
+  // when timeoutSeconds passed first or no worker runs. For tests and tools: the game never
+  // waits for the worker.
+  bool WaitUntilDelivered(double timeoutSeconds = 5.0);
   bool isSocialInitialized() const { return _isSocialInitialized.load(std::memory_order_acquire); }
   // True once the social SDK's object has been taken: events then reach it too.
   bool hasSocialSdk() const { return _socialSdk.load(std::memory_order_acquire) != nullptr; }
@@ -86,6 +90,8 @@ class AnalyticManager : public LazySingleton<AnalyticManager> {
 
   mutable std::mutex _lock;  // guards _parametersDictionary and pendingEvents
   std::condition_variable _wake;
+  std::condition_variable _delivered;
+  uint64_t _queuedCount = 0, _deliveredCount = 0;  // under _lock
   std::unordered_map<std::string, Parameters> _parametersDictionary;
   std::deque<Pending> pendingEvents;
   std::atomic<bool> _working{false};

@@ -41,7 +41,7 @@ std::shared_ptr<AnalyticsReceiver> AnalyticsService::receiver() {
 }
 
 void AnalyticsSdk::Init() {
-  if (!gAnalyticsSdkInitialized.exchange(true)) Debug::Log("Analytics SDK initialised");
+  if (!gAnalyticsSdkInitialized.exchange(true)) Debug::LogVerbose("Analytics SDK initialised");
 }
 
 bool AnalyticsSdk::IsInitialized() { return gAnalyticsSdkInitialized.load(); }

@@ -24,7 +24,7 @@ std::shared_ptr<AnalyticsReceiver> receiver();
 }  // namespace AnalyticsService
 
 // The analytics SDK's start-up: nothing of the game sends to it; Init logs
-// "Analytics SDK initialised" the first time.
+// "Analytics SDK initialised" (debug level) the first time.
 namespace AnalyticsSdk {
 void Init();
 bool IsInitialized();

@@ -64,7 +64,7 @@ void SocialSdk::AdvanceFrame() {
     _state->initialized.store(true, std::memory_order_release);
     callbacks.swap(_state->callbacks);
   }
-  Debug::Log("Social SDK initialised");
+  Debug::LogVerbose("Social SDK initialised");
   for (auto& callback : callbacks) callback();
 }
 
@@ -72,7 +72,7 @@ bool SocialSdk::IsInitialized() const { return _state->initialized.load(std::mem
 
 void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum, const Parameters& parameters) {
   if (!IsInitialized()) throw std::runtime_error("the social SDK is not initialised; app event " + name + " refused");
-  Debug::Log("Social SDK app event " + EventToJsonLine(name, parameters) +
+  Debug::LogVerbose("Social SDK app event " + EventToJsonLine(name, parameters) +
              (valueToSum ? " value " + std::to_string(*valueToSum) : std::string()));
   std::shared_ptr<AnalyticsReceiver> receiver;
   {

@@ -1,11 +1,13 @@
 #pragma once
 // The social SDK's app-event log, simulated: Init starts an initialisation that completes
 // initFrames() frames later on the main thread (the real SDK calls back from the main
-// thread too); "Social SDK initialised" is logged then and every completion callback given
-// to Init runs, in order. Init once complete calls its callback at once. From then on
-// LogAppEvent writes "Social SDK app event NAME {...}" to the log and hands the event to the
-// receiver set for tests, if any; before, it is refused (an SDK that is not initialised
-// throws, and so does this one).
+// thread too); "Social SDK initialised" is logged then (debug level, as every line of the
+// analytics path: a headless run keeps standard error for what goes wrong) and every
+// completion callback given to Init runs, in order. Init once complete calls its callback
+// at once. From then on
+// LogAppEvent writes "Social SDK app event NAME {...}" to the log at debug level and hands
+// the event to the receiver set for tests, if any; before, it is refused (an SDK that is not
+// initialised throws, and so does this one).
 //
 // Process-wide. Init and the frame pump belong to the main thread; IsInitialized and
 // LogAppEvent may be called from any thread.

@@ -63,7 +63,7 @@ std::string CheckUrl(std::string_view url) {
 
 bool NullUrlOpener::Open(const std::string& url) {
   _requests.push_back(url);
-  Debug::Log("Opening " + url + " (not opened: no desktop)");
+  Debug::LogVerbose("Opening " + url + " (not opened: no desktop)");
   return true;
 }
 

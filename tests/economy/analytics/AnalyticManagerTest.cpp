@@ -134,14 +134,14 @@ TEST_F(AnalyticManagerTest, BeforeTheSocialSdkInitialisesOnlyTheServiceGetsEvent
   SocialSdk::Instance().SetInitFrames(initFrames);
   AnalyticManager& m = Load();
   m.CustomEvent("early");
-  ASSERT_TRUE(service->WaitFor(1));
+  ASSERT_TRUE(m.WaitUntilDelivered());
   EXPECT_FALSE(m.hasSocialSdk());
   engine().StepFrames(5);
   EXPECT_TRUE(m.isSocialInitialized());
   EXPECT_TRUE(m.hasSocialSdk());
   m.CustomEvent("late");
-  ASSERT_TRUE(service->WaitFor(2));
-  ASSERT_TRUE(social->WaitFor(1));
+  ASSERT_TRUE(m.WaitUntilDelivered());
+  EXPECT_EQ(service->count(), 2u);
   EXPECT_EQ(social->count(), 1u);
   EXPECT_EQ(social->events()[0].name, "late");
   EXPECT_TRUE(log().Contains("Analytics: sending late to the social SDK"));
