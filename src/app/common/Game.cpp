@@ -13,6 +13,8 @@
 #include "app/common/Monkey.h"
 #include "app/common/SaveNotice.h"
 #include "economy/save/PlayerData.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -210,6 +212,12 @@ int RunGame(const Options& o) {
   DataFolder data;  // outlives the settings, closed below
   if (const int code = PrepareDataFolder(o, data); code != 0) return code;
   OpenStoredSettings(data);
+  // Analytics events stay on the machine, in a capped file beside the settings; a second copy
+  // of the game on the folder writes none, as it saves nothing.
+  if (!data.heldElsewhere()) {
+    analytics::AnalyticsService::SetReceiver(std::make_shared<analytics::NdjsonFileReceiver>(
+        Application::persistentDataPath() + "/" + analytics::NdjsonFileReceiver::kFileName));
+  }
   // Whichever way the run ends, what the settings keep in memory gets its last try, after
   // the engine (declared below, so gone first) has made its last changes.
   struct CloseSettings {
@@ -221,6 +229,8 @@ int RunGame(const Options& o) {
   // after the engine has gone.
   std::unique_ptr<render::Window> window;
   if (!o.headless) {
+    // Web pages open in the desktop's browser; headless, the null opener only records them.
+    device::SetUrlOpener(std::make_unique<device::XdgOpenUrlOpener>());
     render::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;

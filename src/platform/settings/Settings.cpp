@@ -306,6 +306,28 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
   return Get<std::string>(key, std::string(defaultValue));
 }
 
+std::vector<Settings::Entry> Settings::Entries() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  SettingMap all;
+  if (!s.inMemory) {
+    if (!s.database->ReadAll(all)) {
+      StopWriting(s, "read from");
+      all = s.memory;
+    }
+  } else {
+    all = s.memory;
+  }
+  std::vector<Entry> out;
+  out.reserve(all.size());
+  for (auto& [key, value] : all) {
+    Entry e{key, {}};
+    std::visit([&e](auto& v) { e.value = v; }, value);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 bool Settings::HasKey(std::string_view key) {
   Store& s = S();
   std::lock_guard lock(s.mutex);

@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace cantoss::settings {
 
@@ -78,6 +80,14 @@ class Settings {
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static void SetString(std::string_view key, std::string_view value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+
+  // One stored entry as it is held; monostate for a row of a kind this build does not read.
+  struct Entry {
+    std::string key;
+    std::variant<std::monostate, int32_t, float, std::string> value;
+  };
+  // Every entry, by key (byte order): for the tool that lists and repairs the store.
+  static std::vector<Entry> Entries();
 
   // True if the key holds a value of any type.
   static bool HasKey(std::string_view key);

@@ -1,0 +1,64 @@
+// After the bot has played, the data folder's analytics.ndjson holds what the game sent, in
+// order: each scene's start, each match's start and its end with the outcome, level and
+// both wealths, each event with an int64 "event_timestamp" in milliseconds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e/ProcessRunner.h"
+#include "support/EngineFixture.h"
+
+namespace cantoss::testing {
+namespace {
+
+TEST(AnalyticsFileTest, AnAutoplayRunLeavesEveryEventInOrderWithItsTimestamp) {
+  TempDir data;
+  const auto r = RunProgram("cantoss", {"--headless", "--autoplay", "--matches", "3", "--seed", "11", "--data-dir",
+                                        data.path(), "--report", data.File("report.json")},
+                            300);
+  ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+  EXPECT_EQ(r.err, "");
+  std::ifstream in(data.File("analytics.ndjson"));
+  ASSERT_TRUE(in) << "no analytics.ndjson";
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+  const nlohmann::json report = nlohmann::json::parse(std::ifstream(data.File("report.json")));
+  const auto& matches = report["matches"];
+  ASSERT_EQ(matches.size(), 3u);
+  ASSERT_EQ(events.size(), 9u);
+
+  int64_t last = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(events[i].dump());
+    const auto& p = events[i]["parameters"];
+    ASSERT_TRUE(p["event_timestamp"].is_number_integer());
+    const int64_t ts = p["event_timestamp"].get<int64_t>();
+    EXPECT_GT(ts, 1600000000000);  // milliseconds, not seconds
+    EXPECT_GE(ts, last);
+    last = ts;
+    const auto& match = matches[i / 3];
+    switch (i % 3) {
+      case 0:
+        EXPECT_EQ(events[i]["name"], "scene_start");
+        EXPECT_EQ(p["scene"], "match");
+        break;
+      case 1:
+        EXPECT_EQ(events[i]["name"], "match_start");
+        EXPECT_EQ(p["level"], match["level"]);
+        break;
+      case 2:
+        EXPECT_EQ(events[i]["name"], "match_end");
+        EXPECT_EQ(p["outcome"], match["outcome"]);
+        EXPECT_EQ(p["level"], match["level"]);
+        EXPECT_EQ(p["playerWealth"], match["playerWealth"]);
+        EXPECT_EQ(p["enemyWealth"], match["enemyWealth"]);
+        break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cantoss::testing
