@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Registration.h"
+#include "platform/engine/CurveCodecs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/ColorTarget.h"
@@ -40,8 +40,17 @@ Tween TweenAnimation::Build() {
     case Kind::Fade:
     case Kind::Color: {
       ColorTarget* colored = nullptr;
-      for (Component* c : go->GetComponents<Component>()) {
-        if ((colored = dynamic_cast<ColorTarget*>(c)) != nullptr) break;
+      if (colorTarget.id().index != 0) {
+        colored = dynamic_cast<ColorTarget*>(colorTarget.get());
+        if (colored == nullptr) {
+          Debug::LogError("TweenAnimation on '" + gameObject().name() +
+                          "': its colorTarget is gone or is not a component that takes a colour");
+          return {};
+        }
+      } else {
+        for (Component* c : go->GetComponents<Component>()) {
+          if ((colored = dynamic_cast<ColorTarget*>(c)) != nullptr) break;
+        }
       }
       if (colored == nullptr) {
         Debug::LogError("TweenAnimation on '" + gameObject().name() + "': '" + go->name() +
@@ -58,7 +67,10 @@ Tween TweenAnimation::Build() {
       .SetAutoKill(autoKill)
       .SetUpdate(ignoreTimeScale)
       .SetRelative(isRelative);
-  if (animationType != Kind::PunchPosition && animationType != Kind::PunchScale) tw.SetEase(easeType);
+  if (animationType != Kind::PunchPosition && animationType != Kind::PunchScale) {
+    if (easeCurve.length() > 0) tw.SetEase(easeCurve);
+    else tw.SetEase(easeType);
+  }
   if (!id.empty()) tw.SetId(id);
   Ref<TweenAnimation> self(this);
   tw.OnStart([self] {
@@ -97,6 +109,7 @@ CANTOSS_TYPE(TweenAnimation) {
   t.Enum<TweenAnimation::Kind>({{"Move", 0}, {"LocalMove", 1}, {"Scale", 2}, {"Rotate", 3}, {"LocalRotate", 4},
                                 {"Fade", 5}, {"Color", 6}, {"PunchPosition", 7}, {"PunchScale", 8}});
   t.Field("target", &TweenAnimation::target);
+  t.Field("colorTarget", &TweenAnimation::colorTarget);
   t.Field("animationType", &TweenAnimation::animationType);
   t.Field("endValueV3", &TweenAnimation::endValueV3);
   t.Field("endValueFloat", &TweenAnimation::endValueFloat);
@@ -105,6 +118,7 @@ CANTOSS_TYPE(TweenAnimation) {
   t.Field("duration", &TweenAnimation::duration);
   t.Field("delay", &TweenAnimation::delay);
   t.Field("easeType", &TweenAnimation::easeType);
+  t.Field("easeCurve", &TweenAnimation::easeCurve);
   t.Field("loops", &TweenAnimation::loops);
   t.Field("loopType", &TweenAnimation::loopType);
   t.Field("punchVibrato", &TweenAnimation::punchVibrato);
