@@ -28,6 +28,8 @@
 
 namespace cantoss::tween {
 
+class ColorTarget;
+
 class TweenAnimation : public Component {
  public:
   enum class Kind : uint8_t {
@@ -53,6 +55,14 @@ class TweenAnimation : public Component {
   cantoss::Color endValueColor = cantoss::Color::white();
   // The end value is an offset from the start value.
   bool isRelative = false;
+  // On: every DORestart (and an autoPlay start) first puts the property at the start value
+  // below (startValueV3, startValueFloat or startValueColor, as the kind needs), so the
+  // animation runs from there: a panel that pops from 0.6 to 1, a group that fades in
+  // from 0. Punches ignore it.
+  bool useStartValue = false;
+  Vector3 startValueV3;
+  float startValueFloat = 0;
+  cantoss::Color startValueColor = cantoss::Color::white();
   float duration = 1;  // seconds
   float delay = 0;     // seconds, before the first loop
   Ease::Type easeType = kDefaultEase;
@@ -99,6 +109,9 @@ class TweenAnimation : public Component {
 
  private:
   Tween Build();
+  GameObject* Animated();
+  ColorTarget* FindColorTarget(GameObject& go);
+  void ApplyStartValue();
   Tween _tween;
 };
 
