@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "economy/localization/detail/TextFormats.h"
+#include "economy/localization/LocalizationTextFormats.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registration.h"
@@ -47,7 +47,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string Quoted(std::string_view s) {
   std::string out;
-  localization_detail::AppendJsonString(out, s.size() > 60 ? s.substr(0, 60) : s);
+  localization::AppendJsonString(out, s.size() > 60 ? s.substr(0, 60) : s);
   return out;
 }
 
@@ -176,12 +176,12 @@ std::string LocalizationData::DictionaryToJson() const {
     if (!firstEntry) out.push_back(',');
     firstEntry = false;
     out += "{\"Tags\":";
-    localization_detail::AppendJsonString(out, entry.tag);
+    localization::AppendJsonString(out, entry.tag);
     for (const auto& [id, text] : entry.value.texts) {
       out.push_back(',');
-      localization_detail::AppendJsonString(out, GetLanguageNameFullName(id));
+      localization::AppendJsonString(out, GetLanguageNameFullName(id));
       out.push_back(':');
-      localization_detail::AppendJsonString(out, text);
+      localization::AppendJsonString(out, text);
     }
     out.push_back('}');
   }
@@ -396,7 +396,7 @@ int32_t LocalizationData::GetPrimaryLanguage(int32_t languageCode) const {
 }
 
 std::string LocalizationData::ToAssetJson() const {
-  using localization_detail::AppendJsonString;
+  using localization::AppendJsonString;
   std::string out = "{\"type\": \"LocalizationData\",\n \"spreadSheetID\": ";
   AppendJsonString(out, spreadSheetID);
   out += ",\n \"languages\": [";

@@ -7,7 +7,7 @@
 
 #include "platform/engine/DataError.h"
 
-namespace cantoss::localization_detail {
+namespace cantoss::localization {
 
 // Appends s as a JSON string literal (quotes, backslashes and control characters escaped;
 // other UTF-8 kept as it is).
@@ -23,4 +23,4 @@ DataError ParseCsv(std::string_view text, std::vector<std::vector<std::string>>&
 // space; records end with CRLF.
 std::string WriteCsv(const std::vector<std::vector<std::string>>& rows);
 
-}  // namespace cantoss::localization_detail
+}  // namespace cantoss::localization

@@ -1,9 +1,9 @@
-#include "economy/localization/detail/TextFormats.h"
+#include "economy/localization/LocalizationTextFormats.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace cantoss::localization_detail {
+namespace cantoss::localization {
 
 void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
@@ -157,4 +157,4 @@ std::string WriteCsv(const std::vector<std::vector<std::string>>& rows) {
   return out;
 }
 
-}  // namespace cantoss::localization_detail
+}  // namespace cantoss::localization
