@@ -139,7 +139,9 @@ void LocalizationManager::Awake() {
     Debug::LogError("LocalizationManager: no LocalizationData asset; every text shows its tag");
   }
   script::LocalizedString::SetSource(this);
-  languageChangedEvent.Invoke(LocalizationLanguage());
+  const int32_t language = LocalizationLanguage();
+  Debug::LogVerbose("Localization: playing in language " + std::to_string(language) + " (" + GetLanguageName(language) + ")");
+  languageChangedEvent.Invoke(language);
 }
 
 void LocalizationManager::OnDestroy() {
