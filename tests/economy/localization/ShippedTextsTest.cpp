@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "economy/localization/FontManager.h"
 #include "economy/localization/LocalizationData.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/FontAsset.h"
@@ -71,6 +72,16 @@ TEST_F(ShippedTextsTest, TheFontsDrawEveryCharacterOfEveryText) {
     for (char32_t c : std::u32string(U"¡¿ñÑáéíóúÁÉÍÓÚü")) EXPECT_TRUE(asset->HasGlyph(c)) << font;
     EXPECT_FALSE(asset->HasGlyph(U'\u4E2D')) << "a character the font lacks is told apart";
   }
+}
+
+TEST_F(ShippedTextsTest, TheFontManagerFindsAFontByItsKindsName) {
+  LoadScene(R"j({"objects": [{"name": "Fonts", "components": [{"type": "FontManager",
+      "fonts": ["fonts/OdudaBold.json", "fonts/OdudaSemiBold.json"]}]}]})j");
+  FontManager* fonts = FontManager::Instance();
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_NE(fonts->GetFont(FontType::OdudaSemiBold), nullptr);
+  EXPECT_EQ(fonts->GetFont(FontType::OdudaSemiBold)->assetPath(), "fonts/OdudaSemiBold.json");
+  EXPECT_EQ(fonts->GetFont(FontType::OdudaRegular), nullptr);
 }
 
 }  // namespace
