@@ -4,12 +4,17 @@
 #include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/script/LocalizedString.h"
+#include "services/DebugLog.h"
 #include "ui/format/StringExtensions.h"
 
 namespace cantoss {
 
+// The amount's place in the text is the language's ("format.money", {0} the number).
 std::string CurrencyChangeController::MoneyString(int32_t money) {
-  return "$" + StringExtensions::FormatNumberOver10K(money);
+  const std::optional<std::string> format = script::LocalizedString::Lookup("format.money");
+  if (!format) return "$" + StringExtensions::FormatNumberOver10K(money);
+  return FormatComposite(*format, {StringExtensions::FormatNumberOver10K(money)});
 }
 
 void CurrencyChangeController::OnValidate() {

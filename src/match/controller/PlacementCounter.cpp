@@ -2,13 +2,14 @@
 
 #include "match/controller/CanThrowGameManager.h"
 #include "platform/engine/Registration.h"
+#include "platform/script/LocalizedString.h"
 #include "platform/render/TextMesh.h"
 #include "services/DebugLog.h"
 
 namespace cantoss {
 
 std::string PlacementCounter::Text(int32_t placed, int32_t slots) const {
-  return FormatComposite(format, {std::to_string(placed), std::to_string(slots)});
+  return FormatComposite(script::LocalizedString::Lookup(formatTag).value_or(format), {std::to_string(placed), std::to_string(slots)});
 }
 
 void PlacementCounter::OnEnable() {
@@ -36,6 +37,7 @@ CANTOSS_TYPE(PlacementCounter) {
   t.Base<Component>();
   t.Field("label", &PlacementCounter::label);
   t.Field("format", &PlacementCounter::format);
+  t.Field("formatTag", &PlacementCounter::formatTag);
 }
 
 }  // namespace cantoss

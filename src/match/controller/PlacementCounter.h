@@ -3,8 +3,8 @@
 // lies on the table during setup: how many slots are filled of the level's slot count,
 // kept up to date as prizes land in slots.
 //
-// The text is scene data (`format`, with {0} the slots filled and {1} the level's slot
-// count), so the one place to translate it is the scene. Rewritten only when a count
+// The text is the localized format of `formatTag` ({0} the slots filled, {1} the level's
+// slot count), or `format` where no localization knows the tag. Rewritten only when a count
 // changes (Update), so a steady frame builds no string.
 #include <cstdint>
 #include <string>
@@ -23,6 +23,7 @@ class PlacementCounter : public Component {
   // The label written; empty: the TextMesh on this object.
   Ref<render::TextMesh> label;
   std::string format = "placed {0} / {1}";
+  std::string formatTag;
 
   // The text for the given counts.
   std::string Text(int32_t placed, int32_t slots) const;

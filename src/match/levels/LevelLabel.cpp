@@ -2,6 +2,7 @@
 
 #include "match/levels/LevelsData.h"
 #include "platform/engine/Registration.h"
+#include "platform/script/LocalizedString.h"
 #include "platform/ui/TextLabel.h"
 #include "services/DebugLog.h"
 
@@ -9,7 +10,7 @@ namespace cantoss {
 
 // Counted in 64 bits: the last index the table can hold still reads as a number.
 std::string LevelLabel::Text(int32_t levelIndex) const {
-  return FormatComposite(format, {std::to_string(static_cast<int64_t>(levelIndex) + 1)});
+  return FormatComposite(script::LocalizedString::Lookup(formatTag).value_or(format), {std::to_string(static_cast<int64_t>(levelIndex) + 1)});
 }
 
 void LevelLabel::Start() {
@@ -23,6 +24,7 @@ CANTOSS_TYPE(LevelLabel) {
   t.Field("label", &LevelLabel::label);
   t.Field("levelsData", &LevelLabel::levelsData);
   t.Field("format", &LevelLabel::format);
+  t.Field("formatTag", &LevelLabel::formatTag);
 }
 
 }  // namespace cantoss

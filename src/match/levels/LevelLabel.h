@@ -2,8 +2,8 @@
 // LevelLabel: shows the player which level they are playing, for the whole match: the
 // level table's current level, counted from 1 for the player ("LEVEL 3" for index 2).
 //
-// The text is scene data (`format`, with {0} the level number), so the one place to
-// translate it is the scene. Written once, when the label first runs, as the match's level
+// The text is the localized format of `formatTag` ({0} the level number), or `format`
+// where no localization knows the tag. Written once, when the label first runs, as the match's level
 // is chosen then: a win raises the level before the match scene is left, and the label
 // keeps the level that was played.
 #include <cstdint>
@@ -28,6 +28,7 @@ class LevelLabel : public Component {
   Ref<ui::TextLabel> label;
   Ref<LevelsData> levelsData;
   std::string format = "LEVEL {0}";
+  std::string formatTag;
 
   // The text for a level index (0 is the first level).
   std::string Text(int32_t levelIndex) const;

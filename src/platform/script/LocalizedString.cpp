@@ -16,6 +16,11 @@ std::string LocalizedString::Get() const {
   return tag;
 }
 
+std::optional<std::string> LocalizedString::Lookup(std::string_view tag) {
+  const LocalizedTextSource* s = Source();
+  return s != nullptr ? s->LookupTag(tag) : std::nullopt;
+}
+
 void LocalizedString::SetSource(const LocalizedTextSource* source) { Source() = source; }
 const LocalizedTextSource* LocalizedString::source() { return Source(); }
 

@@ -23,9 +23,14 @@ struct LocalizedString {
 
   LocalizedString() = default;
   LocalizedString(std::string t) : tag(std::move(t)) {}
+  LocalizedString(const char* t) : tag(t) {}
 
   // Looked up afresh each call, so a language change shows at the next read.
   std::string Get() const;
+
+  // The text of tag from the installed source; nothing without one or when it does not know
+  // the tag (a caller with a built-in text of its own uses that then).
+  static std::optional<std::string> Lookup(std::string_view tag);
 
   // The source used from now on (nullptr: none). Whoever installs one removes it before it
   // goes away.
