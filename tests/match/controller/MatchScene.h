@@ -62,6 +62,8 @@ struct MatchOptions {
   std::string graph = {};
   // The scene wiring that ends a match: onGameplayComplete -> EvaluateGameOver.
   bool wireEvaluateGameOver = true;
+  // More objects of the scene (JSON text each), after the rest.
+  std::vector<std::string> extraObjects = {};
 };
 
 inline constexpr const char* kLevelsPath = "test/match_levels.json";
@@ -142,6 +144,7 @@ inline std::string MatchSceneJson(const MatchOptions& o) {
   json components = {controller};
   if (!o.graph.empty()) components.push_back({{"type", "StateMachine"}, {"graph", o.graph}});
   objects.push_back({{"id", "match"}, {"name", "Match"}, {"components", components}});
+  for (const std::string& extra : o.extraObjects) objects.push_back(json::parse(extra));
   return json{{"objects", objects}}.dump();
 }
 
