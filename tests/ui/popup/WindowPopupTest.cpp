@@ -91,13 +91,18 @@ TEST_F(WindowPopupTest, WaitingPopupsShowTwoSecondsAfterTheClosingEndedLowerPrio
   p.Init(Titled("sooner too", 0), false);
   EXPECT_EQ(p.popupQueue().Count(), 3);
 
-  // The close button stops input; the popup is still on screen until its animation ends.
+  // The close button stops input; the popup is still on screen until its closing ends.
+  p.closeSeconds = 3.0f;
   p.closeButton->Press();
-  StepSeconds(3.0f);
+  EXPECT_FALSE(p.canvasGroup->interactable);
+  StepSeconds(2.9f);
   EXPECT_EQ(Showing(), "first") << "a queued popup waits for the end of the closing, not for the press";
-  p.Closed();
+  EXPECT_GT(p.canvasGroup->alpha, 0.0f);
+  StepSeconds(0.2f);
+  EXPECT_EQ(p.canvasGroup->alpha, 0.0f) << "the closing ends at opacity 0";
   EXPECT_FALSE(PopupStateOpen());
-  StepSeconds(1.9f);
+  EXPECT_EQ(Showing(), "(none)");
+  StepSeconds(1.8f);
   EXPECT_EQ(Showing(), "(none)");
   StepSeconds(0.2f);
   EXPECT_EQ(Showing(), "sooner");
