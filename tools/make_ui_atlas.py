@@ -218,6 +218,32 @@ def sprites():
     # A soft glow: coverage falls off from the centre (drawn behind rewards).
     out.append(("shine", 128, 128, "glow", (0, 0, 0, 0)))
     out.append(("shadow", 64, 64, "soft_box", (24, 24, 24, 24)))
+    # The pictures of the prizes a win unlocks (the unlock popup).
+    brown, dark_brown, tan = rgb("#A0673A"), rgb("#5E3A1E"), rgb("#E2B98A")
+    out.append(("prize_teddy", 128, 128, [
+        (circle(30, 104, 16), brown), (circle(98, 104, 16), brown),
+        (circle(30, 104, 8), tan), (circle(98, 104, 8), tan),
+        (circle(64, 34, 32), brown), (circle(64, 82, 34), brown),
+        (circle(64, 72, 14), tan), (circle(64, 76, 5), dark_brown),
+        (circle(50, 92, 5), dark_brown), (circle(78, 92, 5), dark_brown),
+        (circle(64, 30, 18), tan),
+    ], (0, 0, 0, 0)))
+    out.append(("prize_watch", 128, 128, [
+        (box(64, 64, 20, 62, 8), DARK_GREY),
+        (circle(64, 64, 44), DARK_GREY), (circle(64, 64, 38), SILVER), (circle(64, 64, 33), WHITE),
+        (segment(64, 64, 64, 90, 4), DARK_GREY), (segment(64, 64, 82, 56, 4), DARK_GREY),
+        (circle(64, 64, 5), RED),
+    ], (0, 0, 0, 0)))
+    out.append(("prize_phone", 128, 128, [
+        (box(64, 64, 34, 60, 12), DARK_GREY), (box(64, 68, 28, 46, 4), rgb("#4E93E9")),
+        (box(58, 80, 14, 10, 3), rgb("#9CC7FF")), (circle(64, 12, 5), SILVER),
+    ], (0, 0, 0, 0)))
+    out.append(("prize_trophy", 128, 128, [
+        (arc(30, 92, 16, 8, 90, 270), DARK_GOLD), (arc(98, 92, 16, 8, -90, 90), DARK_GOLD),
+        (polygon([(26, 120), (102, 120), (88, 66), (40, 66)]), GOLD),
+        (box(64, 54, 8, 14, 2), DARK_GOLD), (box(64, 18, 34, 10, 3), DARK_GOLD), (box(64, 32, 22, 6, 2), GOLD),
+        (star(64, 98, 14, 6), LIGHT_GOLD),
+    ], (0, 0, 0, 0)))
     return out
 
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/common/AutoplayAim.h"
+#include "app/common/BackButton.h"
 #include "economy/currency/CurrencyController.h"
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
@@ -31,11 +32,16 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/script/VariablesManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/PointerEvents.h"
 #include "platform/touch/FingerSelector.h"
 #include "platform/touch/SyntheticFinger.h"
 #include "platform/touch/TouchPlane.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/popup/WindowPopup.h"
 
 namespace cantoss::app {
 
@@ -78,6 +84,12 @@ float RatioForPower(float power, tween::Ease::Type ease) {
   return 0.5f * (lo + hi);
 }
 
+// Frames the run waits at most after a match's end for its popups to be answered.
+constexpr int kPopupFramesAfterEnd = 60 * 20;
+
+// One match in this many (the second, then every fifth) the bot presses back once.
+constexpr int kBackEveryMatches = 5;
+
 // Frames the bot waits, once a phase allows input, for the scene to settle (prizes falling
 // into the box, the can frozen at its start point).
 constexpr int kSettleFrames = 30;
@@ -104,6 +116,94 @@ class BotRandom {
   std::mt19937 _gen;
 };
 
+// The popups of the scene as the bot meets them: it reads one for a moment, then presses
+// its first button (stay, OK) with a finger, as a player would. The report keeps when each
+// one showed and finished closing.
+class PopupBot {
+ public:
+  PopupBot(std::vector<AutoplayPopup>& log, float runStart) : _log(log), _runStart(runStart) {}
+
+  // Listens to the popup window of the scene just loaded, if it has one.
+  void Connect() {
+    _read = 0;
+    WindowPopup* popup = FindObjectOfType<WindowPopup>();
+    _popup = popup;
+    if (popup == nullptr) return;
+    popup->onPopupShown.AddListener([this](std::string name) { _log.push_back({std::move(name), Now(), -1}); });
+    popup->onPopupClosed.AddListener([this](std::string name) {
+      for (auto it = _log.rbegin(); it != _log.rend(); ++it) {
+        if (it->title == name && it->closed < 0) {
+          it->closed = Now();
+          break;
+        }
+      }
+    });
+  }
+
+  // A popup holds the screen, is on its way, or waits its turn: hands off the match.
+  bool Busy() const {
+    const WindowPopup* popup = _popup.get();
+    if (popup == nullptr) return false;
+    return popup->currentPopupData().has_value() || popup->popupQueue().Count() > 0 || popup->IsOpen() ||
+           UnlockComing();
+  }
+
+  // Call once before each frame while Busy: a tap takes two frames, down then up.
+  void Drive() {
+    if (_lift) {
+      _lift = false;
+      Touch(render::PointerEvent::Phase::Up, _tapAt);
+      return;
+    }
+    WindowPopup* popup = _popup.get();
+    if (popup == nullptr) return;
+    if (!popup->IsOpen() || !popup->currentPopupData() || popup->buttons.empty()) {
+      _read = 0;
+      return;
+    }
+    if (++_read < kReadFrames) return;
+    _read = 0;
+    const ui::Button* button = popup->buttons[0].button.get();
+    const ui::RectTransform* rect = button != nullptr ? ui::RectTransform::Of(button->gameObject()) : nullptr;
+    if (rect == nullptr) return;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    // Through the window's pointer path, which the UI hears: a synthetic touch finger
+    // reaches only the table's selectors.
+    _tapAt = {0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y)};
+    Touch(render::PointerEvent::Phase::Down, _tapAt);
+    _lift = true;
+  }
+
+ private:
+  // Frames the bot looks at a popup before it answers.
+  static constexpr int kReadFrames = 30;
+
+  // A won match's unlock popup shows a moment after the win; the win's list waits for it.
+  static bool UnlockComing() {
+    const script::VariableValue flag = script::VariablesManager::GetGlobal("UnlockPopupShowing");
+    return flag.type() == script::VariableType::Bool && flag.AsBool();
+  }
+  double Now() const { return static_cast<double>(Time::time() - _runStart); }
+  static void Touch(render::PointerEvent::Phase phase, Vector2 at) {
+    render::PointerEvent e;
+    e.phase = phase;
+    e.fingerId = kPopupFinger;
+    e.position = at;
+    e.pressed = phase != render::PointerEvent::Phase::Up;
+    render::PointerEvents::Dispatch(e);
+  }
+  // Not the mouse's finger, which the match bot's pulls use.
+  static constexpr int kPopupFinger = 5;
+
+  std::vector<AutoplayPopup>& _log;
+  float _runStart;
+  Ref<WindowPopup> _popup;
+  int _read = 0;
+  bool _lift = false;
+  Vector2 _tapAt;
+};
+
 struct ThrowRecord {
   bool byPlayer = true;
   int index = 0;         // per side, from 1
@@ -118,8 +218,8 @@ struct ThrowRecord {
 // One match being played: the scene's parts, the bot's state and the record.
 class MatchBot {
  public:
-  MatchBot(Engine& engine, const AutoplaySettings& settings, int matchNumber, uint32_t seed)
-      : _engine(engine), _settings(settings), _number(matchNumber), _rng(seed) {
+  MatchBot(Engine& engine, const AutoplaySettings& settings, int matchNumber, uint32_t seed, PopupBot& popups)
+      : _engine(engine), _settings(settings), _number(matchNumber), _rng(seed), _popups(popups) {
     _record.seed = seed;
   }
 
@@ -145,6 +245,9 @@ class MatchBot {
   const AutoplaySettings& _settings;
   int _number;
   BotRandom _rng;
+  PopupBot& _popups;
+  // Some matches the bot presses back while the rival's can rolls, and stays.
+  bool _backDue = false, _pressedBack = false;
   AutoplayMatch _record;
   touch::SyntheticFinger _finger;
 
@@ -204,6 +307,9 @@ bool MatchBot::Connect(std::string& error) {
     _throw.releaseFrame = _record.frames;
     _throwPending = true;
     _pullQueued = false;
+    // While the rival's can rolls the player has nothing to do: a popup then never holds up
+    // the bot's own throws, so the matches play as they would without it.
+    if (!_throw.byPlayer && !_pressedBack && _number % kBackEveryMatches == 2) _backDue = true;
   });
   gm->startingThrowable->onCanStop.AddListener([this] {
     if (!_throwPending) return;
@@ -237,6 +343,16 @@ void MatchBot::Drive() {
   if (gm == nullptr) return;
   // The turn of the last throw is over once the launcher holds the can again.
   if (_throwPending && gm->thrower && gm->thrower->IsProvided()) FlushThrow();
+  if (_backDue) {
+    _backDue = false;
+    _pressedBack = true;
+    PressBack(_engine);
+  }
+  if (_popups.Busy()) {
+    _popups.Drive();
+    _settle = 0;
+    return;
+  }
   if (!_finger.done()) return;
   if (_cooldown > 0) {
     --_cooldown;
@@ -462,15 +578,22 @@ std::string AutoplayReport::ToJson() const {
     out << ", \"frames\": " << m.frames << ", \"balance\": " << m.balance << ", \"playerTable\": " << m.playerTable
         << ", \"enemyTable\": " << m.enemyTable << '}';
   }
+  out << (matches.empty() ? "" : "\n") << "], \"popups\": [";
+  for (size_t i = 0; i < popups.size(); ++i) {
+    char times[64];
+    std::snprintf(times, sizeof times, "%.3f, \"closed\": %.3f", popups[i].opened, popups[i].closed);
+    out << (i ? ",\n  " : "\n  ") << "{\"title\": " << Quoted(popups[i].title) << ", \"opened\": " << times << '}';
+  }
   char wall[32];
   std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
-  out << (matches.empty() ? "" : "\n") << "], \"frames\": " << frames << ", \"wallSeconds\": " << wall << "}\n";
+  out << (popups.empty() ? "" : "\n") << "], \"frames\": " << frames << ", \"wallSeconds\": " << wall << "}\n";
   return out.str();
 }
 
 AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std::string& error) {
   const auto wallStart = std::chrono::steady_clock::now();
   AutoplayReport report;
+  PopupBot popups(report.popups, Time::time());
   bool stopped = false;
   auto step = [&] {
     if (settings.stepFrame) {
@@ -483,7 +606,7 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
   for (int k = 0; k < settings.matches && !stopped; ++k) {
     const uint32_t seed = settings.seed + static_cast<uint32_t>(k);
     Random::InitState(seed);
-    MatchBot bot(engine, settings, k + 1, seed);
+    MatchBot bot(engine, settings, k + 1, seed, popups);
     AutoplayMatch& record = bot.record();
     std::string why = engine.LoadSceneNow(settings.scene);
     if (why.empty()) {
@@ -492,6 +615,7 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
       if (step()) {
         bot.CountFrame();
         bot.Connect(why);
+        popups.Connect();
       }
     }
     if (why.empty()) {
@@ -503,10 +627,14 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
       if (stopped && !bot.ended()) break;  // cut short by the host: not a failed match
       // The result: both rewards tables drop what their side won and count it up; a watcher
       // sees at least framesAfterEnd of it.
+      // A popup the end brings (a prize unlocked) is answered before the next match.
       auto showingResult = [&](int f) {
-        return f < settings.framesAfterEnd || (f < settings.framesForTables && !bot.TablesSettled());
+        return f < settings.framesAfterEnd || (f < settings.framesForTables && !bot.TablesSettled()) ||
+               (f < kPopupFramesAfterEnd && popups.Busy());
       };
-      for (int f = 0; bot.ended() && showingResult(f) && step(); ++f) {
+      for (int f = 0; bot.ended() && showingResult(f); ++f) {
+        popups.Drive();
+        if (!step()) break;
       }
       if (bot.ended()) bot.ReadTables();
       record.levelAfter = LevelsManager::CurrentLevel();

@@ -64,11 +64,19 @@ struct AutoplayMatch {
   int64_t playerTable = -1, enemyTable = -1;
 };
 
+// One popup the bot met: its name (the title's localization tag) and when it showed and
+// finished closing, in game seconds since the run began (-1: its scene went first).
+struct AutoplayPopup {
+  std::string title;
+  double opened = 0, closed = -1;
+};
+
 struct AutoplayReport {
   std::vector<AutoplayMatch> matches;
+  std::vector<AutoplayPopup> popups;
   int64_t frames = 0;
   double wallSeconds = 0;
-  // The report as JSON text (matches, frames, wallSeconds).
+  // The report as JSON text (matches, popups, frames, wallSeconds).
   std::string ToJson() const;
 };
 

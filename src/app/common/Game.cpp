@@ -272,8 +272,10 @@ int RunGame(const Options& o) {
     // picture on every run.
     host.fixedStep = !o.screenshot.empty();
     window->SetBackHandler([&engine] { PressBack(engine); });
+    window->SetCloseHandler([&engine] { return PressClose(engine); });
     code = render::RunWindowLoop(engine, *window, host);
     window->SetBackHandler({});
+    window->SetCloseHandler({});
   }
   DisconnectPointerInput();
   return code;

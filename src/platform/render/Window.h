@@ -60,6 +60,9 @@ class Window {
   // What the Escape key (the phone's back button) does instead of closing the window; it
   // runs inside PumpEvents, before the frame's step. Empty: Escape closes the window.
   void SetBackHandler(std::function<void()> handler) { _onBack = std::move(handler); }
+  // Asked when the window's close button is pressed, inside PumpEvents: true keeps the
+  // window open (the game asks first). Empty: the window closes.
+  void SetCloseHandler(std::function<bool()> handler) { _onClose = std::move(handler); }
   bool closeRequested() const { return _closeRequested; }
   void RequestClose() { _closeRequested = true; }
 
@@ -99,6 +102,7 @@ class Window {
   float _aspect = kPortraitAspect;
   ViewportRect _viewport;
   std::function<void()> _onBack;
+  std::function<bool()> _onClose;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -25,6 +25,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "support/EngineFixture.h"
+#include "ui/popup/WindowPopup.h"
 
 namespace cantoss {
 namespace {
@@ -110,6 +111,10 @@ TEST_P(ShippedMatchEndTest, BothTablesDropWhatTheirSideWonUnderTheResult) {
     if (c.clickAt >= 0 && !clicked && Time::time() - end >= c.clickAt) {
       Object("Skip Area").GetComponent<ui::Button>()->Press();
       clicked = true;
+    }
+    // A win that unlocks a prize shows it in a popup, and the next match waits for the answer.
+    if (WindowPopup* popup = FindObjectOfType<WindowPopup>(); popup != nullptr && popup->IsOpen()) {
+      popup->buttons[0].button->Press();
     }
     engine().Step();
     if (!match) {

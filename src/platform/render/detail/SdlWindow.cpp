@@ -116,15 +116,17 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::PumpEvents() {
   SDL_Event e;
+  // The close button sends a window-close and then a quit event: one press, asked once.
+  bool closePressed = false;
   while (SDL_PollEvent(&e)) {
     PointerEvent p;
     p.time = double(e.common.timestamp) / 1000.0;
     switch (e.type) {
       case SDL_QUIT:
-        _closeRequested = true;
+        closePressed = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closePressed = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           UpdateViewport();
         }
@@ -186,6 +188,7 @@ bool SdlWindow::PumpEvents() {
         break;
     }
   }
+  if (closePressed && (!_onClose || !_onClose())) _closeRequested = true;
   return !_closeRequested;
 }
 
