@@ -1,6 +1,9 @@
 #include "economy/localization/FontManager.h"
 
+#include <string>
+
 #include "platform/engine/Registration.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/FontAsset.h"
 
 namespace cantoss {
@@ -30,6 +33,22 @@ ui::FontAsset* FontManager::GetFont(FontType fontType) const {
     if (ui::FontAsset* f = font.get(); f != nullptr && AssetName(f->assetPath()) == name) return f;
   }
   return nullptr;
+}
+
+ui::FontAsset* FontFor(FontType type) {
+  if (FontManager* manager = FontManager::Instance()) {
+    if (ui::FontAsset* font = manager->GetFont(type)) return font;
+  }
+  // Three kinds: a look-up each time a text is filled in would be a path build and a map
+  // find per text; the cached assets live for the process anyway. Handles, not pointers: a
+  // test that empties the asset cache leaves them empty, not dangling.
+  static Ref<ui::FontAsset> cache[3];
+  const auto index = static_cast<size_t>(type);
+  if (index >= 3) return nullptr;
+  if (!cache[index].alive()) {
+    cache[index] = Ref<ui::FontAsset>(Resources::Load<ui::FontAsset>("fonts/" + std::string(FontTypeName(type)) + ".json"));
+  }
+  return cache[index].get();
 }
 
 CANTOSS_TYPE(FontManager) {

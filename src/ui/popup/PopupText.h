@@ -9,7 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/math/Math.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/popup/FontType.h"
+#include "economy/localization/FontType.h"
 
 namespace cantoss {
 
