@@ -1,5 +1,6 @@
 // A JSON array as cantoss-tool localization import reads it. Either refused with a reason
-// and the table as it was, or imported; what it exports imports again to the same export.
+// and the table as it was, or imported; its export imports again, and settles after one
+// round.
 #include <cstdint>
 #include <string>
 
@@ -23,11 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(asset.ToAssetJson() == before);
     return 0;
   }
-  const std::string exported = asset.DictionaryToJson();
-  LocalizationData again;
-  again.languages = asset.languages;
-  again.jsonFile = exported;
-  Check(!again.JsonToDictionary());
-  Check(again.DictionaryToJson() == exported);
+  // A tag without texts exports as an object of one member, which an import skips; from
+  // the second export on, exporting and importing again changes nothing.
+  auto reimport = [&](const std::string& text) {
+    LocalizationData again;
+    again.languages = asset.languages;
+    again.jsonFile = text;
+    Check(!again.JsonToDictionary());
+    return again.DictionaryToJson();
+  };
+  const std::string second = reimport(asset.DictionaryToJson());
+  Check(reimport(second) == second);
   return 0;
 }

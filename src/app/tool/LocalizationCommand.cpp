@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,19 @@ int Fail(const std::string& why) {
   return 1;
 }
 
+// Far beyond any table of texts a game ships; a wrong file is refused before it fills memory.
+constexpr uintmax_t kMaxImportBytes = uintmax_t{64} << 20;
+
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    error = "cannot read " + path + ": " + (fs::exists(path, ec) ? "not a regular file" : "no such file");
+    return false;
+  }
+  if (fs::file_size(path, ec) > kMaxImportBytes) {
+    error = path + ": larger than 64 MB, not a localization table";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path + ": " + std::strerror(errno);

@@ -19,7 +19,16 @@ LocalizationData* LocalizationManager::Data() {
 int32_t LocalizationManager::LocalizationLanguage() {
   if (_language) return *_language;
   if (settings::Settings::HasKey(kLanguageKey)) {
-    _language = settings::Settings::GetInt(kLanguageKey);
+    // A stored language the table does not list (an edited or foreign settings file) would
+    // show every label's tag: it plays in the listed language closest to it instead, and
+    // the setting is left as it was.
+    const int32_t stored = settings::Settings::GetInt(kLanguageKey);
+    LocalizationData* data = Data();
+    _language = data == nullptr || data->LanguageExists(stored) ? stored : data->GetPrimaryLanguage(stored);
+    if (*_language != stored) {
+      Debug::LogWarning("Localization: the stored language " + std::to_string(stored) + " is not listed; playing in " +
+                        std::to_string(*_language));
+    }
     return *_language;
   }
   const int32_t n = NativeLanguage();

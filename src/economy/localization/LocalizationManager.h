@@ -13,6 +13,9 @@
 // event bus (when the scene has one) for labels written by code. The manager is also the
 // text source of the engine's localized strings (script::LocalizedString) while it lives.
 //
+// A stored language the table does not list plays as the listed language of the same
+// two-letter code (else the first listed one); the setting itself is left alone.
+//
 // The language is read once per manager and kept: a lookup costs a hash of the tag, not a
 // settings read (bench/localization.cpp).
 #include <cstdint>

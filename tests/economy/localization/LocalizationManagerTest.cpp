@@ -93,6 +93,21 @@ TEST_F(LocalizationManagerTest, AnUnlistedDesktopLanguageGetsTheFirstListedAndAL
   EXPECT_EQ(Label("Play"), "¡JUGAR!");
 }
 
+TEST_F(LocalizationManagerTest, AStoredLanguageTheTableDoesNotListPlaysAsTheClosestListedOne) {
+  const struct {
+    int32_t stored;
+    int32_t plays;
+  } cases[] = {{2058, 10}, {7, 9}, {0, 9}};
+  for (const auto& c : cases) {
+    settings::Settings::SetInt("UserLanguage", c.stored);
+    EXPECT_EQ(Load().LocalizationLanguage(), c.plays) << c.stored;
+    EXPECT_EQ(settings::Settings::GetInt("UserLanguage"), c.stored) << "the setting is left as it was";
+  }
+  settings::Settings::SetString("UserLanguage", "es");
+  EXPECT_EQ(Load().LocalizationLanguage(), 9) << "not a number: the first listed language";
+  EXPECT_EQ(Label("Play"), "PLAY");
+}
+
 TEST_F(LocalizationManagerTest, AChangeOfLanguageRewritesEveryLabelAtOnceAndRaisesTheBusEvent) {
   script::VariablesManager::DeclareGlobal(script::VariableDeclaration{"shownLevel", script::VariableType::Int, int32_t{0}, false});
   script::VariablesManager::SetGlobal("shownLevel", int32_t{3});

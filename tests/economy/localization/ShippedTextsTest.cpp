@@ -35,7 +35,9 @@ class ShippedTextsTest : public testing::EngineTest {};
 TEST_F(ShippedTextsTest, EveryTagTheAssetsNameHasATextInEveryLanguage) {
   auto* data = Resources::Load<LocalizationData>("data/localization.json");
   ASSERT_NE(data, nullptr);
-  const std::regex named(R"re("(?:key|formatTag)": "([^"]+)")re");
+  // A label's key, a code-built text's format tag, and a text given as {"tag": .., "text": ..}
+  // (the English beside it); an object's own "tag" (its scene tag) is none of these.
+  const std::regex named(R"re("(?:key|formatTag|tagId)": "([^"]+)"|"tag": "([^"]+)", "text")re");
   std::set<std::string> tags;
   for (const auto& file : std::filesystem::recursive_directory_iterator(testing::AssetsPath())) {
     if (file.path().extension() != ".json" || file.path().filename() == "localization.json") continue;
@@ -43,7 +45,7 @@ TEST_F(ShippedTextsTest, EveryTagTheAssetsNameHasATextInEveryLanguage) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), named), end; it != end; ++it) tags.insert((*it)[1]);
+    for (std::sregex_iterator it(s.begin(), s.end(), named), end; it != end; ++it) tags.insert((*it)[1].matched ? (*it)[1] : (*it)[2]);
   }
   EXPECT_GE(tags.size(), 15u) << "the scenes name their texts by tag";
   for (const std::string& tag : tags) {
