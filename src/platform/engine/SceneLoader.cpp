@@ -260,11 +260,12 @@ std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
   if (!list.is_array()) return _ctx.Fail("components: expected a list");
   for (size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
-    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+    const auto typeMember = entry.is_object() ? entry.find("type") : entry.end();
+    if (typeMember == entry.end() || !typeMember->is_string()) {
       auto at = _ctx.Enter("components[" + std::to_string(i) + "]");
       return _ctx.Fail("a component is {\"type\": name, fields...}");
     }
-    const std::string typeName = entry["type"].get<std::string>();
+    const std::string& typeName = typeMember->get_ref<const std::string&>();
     auto at = _ctx.Enter(typeName);
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (type == nullptr || type->kind != TypeInfo::Kind::Component) return _ctx.Fail("unknown component type " + Quote(typeName));
