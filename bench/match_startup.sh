@@ -5,6 +5,8 @@
 # first frame, and shutting down again. The time to the first frame is below this figure;
 # the budget is 25 ms and 35 M instructions. The median of many runs, each in the same data
 # folder (a normal start; the first run, which creates the settings file, is not counted).
+# The folder is made in the temporary folder, on this machine's disk unless TMPDIR says
+# otherwise: the flush of the settings backup that each start takes is part of the figure.
 # For scale, in the same run: `cantoss --help` (the program and its libraries alone) and
 # the raw-Bullet benchmark process started and ended (`bench_physics3d_bullet_baseline
 # --benchmark_list_tests=true`: a small program over Bullet and the C++ runtime), the floor

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ class DataPath {
    private:
     DataPath* _path;
   };
-  [[nodiscard]] Scope Enter(std::string part) {
+  [[nodiscard]] Scope Enter(std::string_view part) {
     _marks.push_back(_joined.size());
     if (!_joined.empty() && !part.empty() && part.front() != '[') _joined += " > ";
     _joined += part;
@@ -67,8 +68,8 @@ class DataPath {
 
   // What read() returns, read with part entered.
   template <class Read>
-  auto Within(std::string part, Read&& read) {
-    auto scope = Enter(std::move(part));
+  auto Within(std::string_view part, Read&& read) {
+    auto scope = Enter(part);
     return read();
   }
 

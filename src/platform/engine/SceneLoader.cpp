@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
@@ -22,8 +25,54 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kObjectKeys[] = {"id",      "name",      "tag",       "layer",      "active",  "position",
-                                   "rotation", "scale",    "template",  "overrides",  "components", "children"};
+// The members an object may have, found in one pass over it: a look-up of each by name
+// cost more than reading most objects' few members.
+struct ObjectMembers {
+  const json* id = nullptr;
+  const json* name = nullptr;
+  const json* tag = nullptr;
+  const json* layer = nullptr;
+  const json* active = nullptr;
+  const json* position = nullptr;
+  const json* rotation = nullptr;
+  const json* scale = nullptr;
+  const json* templatePath = nullptr;
+  const json* overrides = nullptr;
+  const json* components = nullptr;
+  const json* children = nullptr;
+};
+
+constexpr std::pair<std::string_view, const json* ObjectMembers::*> kObjectKeys[] = {
+    {"id", &ObjectMembers::id},
+    {"name", &ObjectMembers::name},
+    {"tag", &ObjectMembers::tag},
+    {"layer", &ObjectMembers::layer},
+    {"active", &ObjectMembers::active},
+    {"position", &ObjectMembers::position},
+    {"rotation", &ObjectMembers::rotation},
+    {"scale", &ObjectMembers::scale},
+    {"template", &ObjectMembers::templatePath},
+    {"overrides", &ObjectMembers::overrides},
+    {"components", &ObjectMembers::components},
+    {"children", &ObjectMembers::children},
+};
+
+// The first member that is none of ours, in the object's order, or nullptr.
+const std::string* FindMembers(const json& obj, ObjectMembers& out) {
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    const std::string& key = it.key();
+    bool known = false;
+    for (const auto& [name, member] : kObjectKeys) {
+      if (key == name) {
+        out.*member = &*it;
+        known = true;
+        break;
+      }
+    }
+    if (!known) return &key;
+  }
+  return nullptr;
+}
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
@@ -70,21 +119,16 @@ std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameOb
   out = nullptr;
   auto fail = [&](std::string what) { return _ctx.Fail(std::move(what)); };
   if (!obj.is_object()) return fail("an object must be {...}");
-  for (const auto& [key, _] : obj.items()) {
-    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
-      return fail("unknown member " + Quote(key));
-    }
-  }
-  auto str = [&](const char* key, std::string& v) -> std::string {
-    if (auto it = obj.find(key); it != obj.end()) {
-      if (!it->is_string()) return fail(std::string(key) + ": expected a string");
-      v = it->get<std::string>();
-    }
-    return {};
-  };
+  ObjectMembers m;
+  if (const std::string* unknown = FindMembers(obj, m)) return fail("unknown member " + Quote(*unknown));
   std::string id, name = "GameObject", tag, templatePath;
-  for (auto [key, target] : {std::pair{"id", &id}, {"name", &name}, {"tag", &tag}, {"template", &templatePath}}) {
-    if (std::string e = str(key, *target); !e.empty()) return e;
+  for (auto [key, member, target] : {std::tuple{"id", m.id, &id},
+                                     {"name", m.name, &name},
+                                     {"tag", m.tag, &tag},
+                                     {"template", m.templatePath, &templatePath}}) {
+    if (member == nullptr) continue;
+    if (!member->is_string()) return fail(std::string(key) + ": expected a string");
+    *target = member->get<std::string>();
   }
   std::optional<DataPath::Scope> named;
   if (!name.empty()) named.emplace(_ctx.Enter(Quote(name)));
@@ -111,7 +155,7 @@ std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameOb
     for (PendingCheck& pending : nested._checks) _checks.push_back(std::move(pending));
     if (!e.empty()) return e;
     if (std::string fe = inner.RunDeferred(); !fe.empty()) return fe;
-    if (obj.contains("name")) go->SetName(name);
+    if (m.name != nullptr) go->SetName(name);
   } else {
     go = &_engine.CreateGameObject(name, parent);
     go->_building = true;
@@ -127,58 +171,58 @@ std::string SceneBuilder::BuildObject(const json& obj, Transform* parent, GameOb
   out = go;
 
   if (!tag.empty()) go->SetTag(tag);
-  if (auto it = obj.find("layer"); it != obj.end()) {
+  if (m.layer != nullptr) {
     int layer = 0;
-    if (std::string e = FieldCodec<int>::Read(*it, layer, _ctx); !e.empty() || layer < 0 || layer > 31) {
+    if (std::string e = FieldCodec<int>::Read(*m.layer, layer, _ctx); !e.empty() || layer < 0 || layer > 31) {
       return fail("layer: expected 0..31");
     }
     go->SetLayer(layer);
   }
-  if (auto it = obj.find("active"); it != obj.end()) {
-    if (!it->is_boolean()) return fail("active: expected true or false");
-    go->_activeSelf = it->get<bool>();
+  if (m.active != nullptr) {
+    if (!m.active->is_boolean()) return fail("active: expected true or false");
+    go->_activeSelf = m.active->get<bool>();
     go->_activeInHierarchy = go->_activeSelf && (parent == nullptr || parent->gameObject().activeInHierarchy());
   }
-  if (std::string e = ReadTransform(obj, *go); !e.empty()) return fail(e);
+  if (std::string e = ReadTransform(m.position, m.rotation, m.scale, *go); !e.empty()) return fail(e);
   if (!id.empty()) {
     if (_ctx.FindObject(id) != nullptr) return fail("id " + Quote(id) + " is used twice");
     _ctx.AddObject(id, *go);
   }
-  if (auto it = obj.find("components"); it != obj.end()) {
-    if (std::string e = ReadComponents(*it, *go); !e.empty()) return e;
+  if (m.components != nullptr) {
+    if (std::string e = ReadComponents(*m.components, *go); !e.empty()) return e;
   }
-  if (auto it = obj.find("overrides"); it != obj.end()) {
-    if (std::string e = ApplyOverrides(*it, *go); !e.empty()) return e;
+  if (m.overrides != nullptr) {
+    if (std::string e = ApplyOverrides(*m.overrides, *go); !e.empty()) return e;
   }
-  if (auto it = obj.find("children"); it != obj.end()) {
-    if (!it->is_array()) return fail("children: expected a list");
-    for (size_t i = 0; i < it->size(); ++i) {
+  if (const json* children = m.children) {
+    if (!children->is_array()) return fail("children: expected a list");
+    for (size_t i = 0; i < children->size(); ++i) {
       GameObject* child = nullptr;
       auto at = _ctx.Enter("children[" + std::to_string(i) + "]");
-      std::string e = BuildObject((*it)[i], &go->transform(), child);
+      std::string e = BuildObject((*children)[i], &go->transform(), child);
       if (!e.empty()) return e;
     }
   }
   return {};
 }
 
-std::string SceneBuilder::ReadTransform(const json& obj, GameObject& go) {
+std::string SceneBuilder::ReadTransform(const json* position, const json* rotation, const json* scale, GameObject& go) {
   Transform& t = go.transform();
-  if (auto it = obj.find("position"); it != obj.end()) {
+  if (position != nullptr) {
     Vector3 p;
-    if (std::string e = FieldCodec<Vector3>::Read(*it, p, _ctx); !e.empty()) return "position: " + e;
+    if (std::string e = FieldCodec<Vector3>::Read(*position, p, _ctx); !e.empty()) return "position: " + e;
     t.SetLocalPosition(p);
   }
-  if (auto it = obj.find("rotation"); it != obj.end()) {
+  if (rotation != nullptr) {
     Quaternion r;
-    if (std::string e = FieldCodec<Quaternion>::Read(*it, r, _ctx); !e.empty()) return "rotation: " + e;
+    if (std::string e = FieldCodec<Quaternion>::Read(*rotation, r, _ctx); !e.empty()) return "rotation: " + e;
     t.SetLocalRotation(r);
   }
-  if (auto it = obj.find("scale"); it != obj.end()) {
+  if (scale != nullptr) {
     Vector3 s;
-    if (it->is_number()) {
-      s = Vector3::one() * it->get<float>();
-    } else if (std::string e = FieldCodec<Vector3>::Read(*it, s, _ctx); !e.empty()) {
+    if (scale->is_number()) {
+      s = Vector3::one() * scale->get<float>();
+    } else if (std::string e = FieldCodec<Vector3>::Read(*scale, s, _ctx); !e.empty()) {
       return "scale: " + e;
     }
     t.SetLocalScale(s);
@@ -216,11 +260,12 @@ std::string SceneBuilder::ReadComponents(const json& list, GameObject& go) {
   if (!list.is_array()) return _ctx.Fail("components: expected a list");
   for (size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
-    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+    const auto typeMember = entry.is_object() ? entry.find("type") : entry.end();
+    if (typeMember == entry.end() || !typeMember->is_string()) {
       auto at = _ctx.Enter("components[" + std::to_string(i) + "]");
       return _ctx.Fail("a component is {\"type\": name, fields...}");
     }
-    const std::string typeName = entry["type"].get<std::string>();
+    const std::string& typeName = typeMember->get_ref<const std::string&>();
     auto at = _ctx.Enter(typeName);
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (type == nullptr || type->kind != TypeInfo::Kind::Component) return _ctx.Fail("unknown component type " + Quote(typeName));

@@ -113,7 +113,12 @@ std::string TypeInfo::RunChecks(const void* obj, const CheckScope& scope) const 
   for (const auto& check : checks) {
     if (std::string e = check(obj, scope); !e.empty()) return e;
   }
-  if (const auto* added = TypeRegistry::Get().AddedChecks(type)) {
+  const TypeRegistry& registry = TypeRegistry::Get();
+  if (_addedGeneration != registry.generation()) {
+    _addedChecks = registry.AddedChecks(type);
+    _addedGeneration = registry.generation();
+  }
+  if (const auto* added = _addedChecks) {
     for (const auto& check : *added) {
       if (std::string e = check(obj, scope); !e.empty()) return e;
     }
@@ -124,7 +129,10 @@ std::string TypeInfo::RunChecks(const void* obj, const CheckScope& scope) const 
   return {};
 }
 
-void TypeRegistry::AddCheck(std::type_index type, FieldCheck check) { _addedChecks[type].push_back(std::move(check)); }
+void TypeRegistry::AddCheck(std::type_index type, FieldCheck check) {
+  ++_generation;
+  _addedChecks[type].push_back(std::move(check));
+}
 
 const std::vector<FieldCheck>* TypeRegistry::AddedChecks(std::type_index type) const {
   auto it = _addedChecks.find(type);

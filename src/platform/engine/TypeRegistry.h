@@ -73,6 +73,11 @@ struct TypeInfo {
   // Resolved on first use (bases may register after their derived types).
   mutable std::vector<const TypeInfo*> _resolvedBases;
   mutable size_t _resolvedGeneration = 0;
+  // The checks other modules added for this type, looked up once per registry change: every
+  // component and record a loader reads runs its checks, and the look-up hashed the type's
+  // name each time.
+  mutable const std::vector<FieldCheck>* _addedChecks = nullptr;
+  mutable size_t _addedGeneration = 0;
 
   // Component types: adds a new instance to the object (hooks run as for AddComponent).
   std::function<Component*(GameObject&)> addTo;

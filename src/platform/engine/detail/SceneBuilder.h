@@ -34,7 +34,9 @@ class SceneBuilder {
  private:
   std::string ReadComponents(const nlohmann::json& list, GameObject& go);
   std::string ApplyOverrides(const nlohmann::json& overrides, GameObject& go);
-  std::string ReadTransform(const nlohmann::json& obj, GameObject& go);
+  // Each null when the object does not set it.
+  std::string ReadTransform(const nlohmann::json* position, const nlohmann::json* rotation, const nlohmann::json* scale,
+                            GameObject& go);
   static std::string ReadFields(const TypeInfo& type, Component& c, const nlohmann::json& entry, LoadContext& ctx,
                                 bool skipReserved);
 

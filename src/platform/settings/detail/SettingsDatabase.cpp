@@ -1,8 +1,12 @@
 #include "platform/settings/detail/SettingsDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -443,6 +447,10 @@ bool SettingsDatabase::BackUpTo(const std::string& target, std::string& error) {
   sqlite3* copy = nullptr;
   int rc = sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
+  // The copy is thrown away unless it is whole, so its own journal and SQLite's flushes of
+  // it protect nothing: they were eight waits for the disk at every start. It is flushed
+  // once, below, before the rename makes it the backup.
+  if (rc == SQLITE_OK) rc = Exec(copy, "PRAGMA synchronous=OFF");
   if (rc == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
     if (backup == nullptr) {
@@ -459,6 +467,11 @@ bool SettingsDatabase::BackUpTo(const std::string& target, std::string& error) {
   if (rc != SQLITE_OK) error = "cannot write '" + temp + "': " + Describe(copy, rc);
   sqlite3_close_v2(copy);
   if (rc == SQLITE_OK) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fdatasync(fd) != 0) error = "cannot flush '" + temp + "': " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+  }
+  if (error.empty() && rc == SQLITE_OK) {
     std::filesystem::rename(temp, target, ec);
     if (ec) error = "cannot rename '" + temp + "' to '" + target + "': " + ec.message();
   }
