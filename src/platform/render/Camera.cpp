@@ -13,10 +13,7 @@ namespace cantoss::render {
 
 Camera* Camera::main() {
   if (Engine::TryCurrent() == nullptr) return nullptr;
-  for (Camera* c : render::RenderSystem::Get().cameras()) {
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-  }
-  return nullptr;
+  return render::RenderSystem::Get().mainCamera();
 }
 
 std::vector<Camera*> Camera::allCameras() {

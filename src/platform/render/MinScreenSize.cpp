@@ -11,6 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace cantoss::render {
 
@@ -54,15 +55,25 @@ float MinScreenSize::GrowthFor(const Camera& camera, const std::optional<Bounds>
   return shown > 0.0f ? std::clamp(wanted / shown, 1.0f, most) : most;
 }
 
-void MinScreenSize::Apply(const Camera* camera) {
+void MinScreenSize::Apply(const Camera* camera, uint64_t projection) {
   Transform& t = transform();
+  // A label at rest under a camera at rest: the most frequent case by far, told without
+  // asking the Transform for its matrix or the renderer for its mesh.
+  if (camera != nullptr && !_moved && camera == _measured.camera && projection == _measured.projection &&
+      (_meshFromText ? _textStamp == TextMeshEdits::stamp : contentHeight > 0.0f) &&
+      _componentCount == gameObject().components().size() && minPixelHeight == _measured.minPixelHeight &&
+      contentHeight == _measured.contentHeight && maxGrowth == _measured.maxGrowth && t.localScale() == _written) {
+    return;
+  }
+  _moved = false;
+  _textStamp = TextMeshEdits::stamp;
+  _componentCount = gameObject().components().size();
   // Someone else set the scale since we last did (a tween, the template): that scale is what
   // the growth multiplies from now on.
   if (t.localScale() != _written) _external = t.localScale();
   Measured now;
   if (camera != nullptr) {
-    now = {camera, camera->projectionVersion(), t.localToWorldMatrix(), MeshBounds(), minPixelHeight, contentHeight,
-           maxGrowth};
+    now = {camera, projection, t.localToWorldMatrix(), MeshBounds(), minPixelHeight, contentHeight, maxGrowth};
     if (t.localScale() == _written && now == _measured) return;
   }
   const float growth = camera != nullptr ? GrowthFor(*camera, now.mesh) : 1.0f;
@@ -75,8 +86,10 @@ void MinScreenSize::Apply(const Camera* camera) {
 }
 
 std::optional<Bounds> MinScreenSize::MeshBounds() {
+  _meshFromText = false;
   if (contentHeight > 0.0f) return std::nullopt;
   Renderer* r = gameObject().GetComponent<Renderer>();
+  _meshFromText = dynamic_cast<TextMesh*>(r) != nullptr;
   const render::Mesh* mesh = r != nullptr ? r->meshToDraw() : nullptr;
   if (mesh == nullptr || mesh->vertices.empty()) return std::nullopt;
   return mesh->bounds();

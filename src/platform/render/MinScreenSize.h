@@ -41,7 +41,9 @@ class MinScreenSize : public Component {
   // Scales the object for the main camera as it stands now.
   void Apply() { Apply(Camera::main()); }
   // The same for a camera the caller looked up (the render system, once for every label).
-  void Apply(const Camera* camera);
+  void Apply(const Camera* camera) { Apply(camera, camera != nullptr ? camera->projectionVersion() : 0); }
+  // The same with the camera's projectionVersion(), asked once for every label.
+  void Apply(const Camera* camera, uint64_t projection);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -67,6 +69,14 @@ class MinScreenSize : public Component {
     bool operator==(const Measured&) const = default;
   };
   Measured _measured;
+  // Beside _measured, what tells without measuring that nothing of it changed: the render
+  // system sets _moved when the Transform (or one above it) moved; the mesh of a TextMesh
+  // changes only with TextMeshEdits::stamp, the renderer with the object's components.
+  friend class RenderSystem;
+  bool _moved = true;
+  uint64_t _textStamp = 0;
+  size_t _componentCount = 0;
+  bool _meshFromText = false;  // the height comes from a TextMesh's glyphs
 };
 
 }  // namespace cantoss::render
