@@ -46,11 +46,14 @@ float MinScreenSize::GrowthFor(const Camera& camera, const std::optional<Bounds>
   if (!(height > 0.0f)) return 1.0f;
 
   const Vector3 up = t.up() * (height * 0.5f);
-  const Vector3 a = camera.WorldToScreenPoint(centre - up);
-  const Vector3 b = camera.WorldToScreenPoint(centre + up);
+  const Vector3 ends[2] = {centre - up, centre + up};
+  Vector3 screen[2];
+  const int pixelHeight = camera.WorldToScreenPoints(ends, screen);
+  const Vector3& a = screen[0];
+  const Vector3& b = screen[1];
   if (a.z <= camera.nearClipPlane || b.z <= camera.nearClipPlane) return 1.0f;
   const float shown = Vector2(b.x - a.x, b.y - a.y).magnitude();
-  const float wanted = minPixelHeight * float(camera.pixelHeight()) / kReferencePictureHeight;
+  const float wanted = minPixelHeight * float(pixelHeight) / kReferencePictureHeight;
   const float most = std::max(1.0f, maxGrowth);
   return shown > 0.0f ? std::clamp(wanted / shown, 1.0f, most) : most;
 }
@@ -66,14 +69,27 @@ void MinScreenSize::Apply(const Camera* camera, uint64_t projection) {
     return;
   }
   _moved = false;
+  const size_t components = gameObject().components().size();
+  // The same components (none added, none marked for destruction since) hold the same renderer.
+  const bool sameRenderer =
+      _haveRenderer && components == _componentCount && _structureStamp == StructureEdits::stamp;
+  // A TextMesh's box is what it was while none of the fields it depends on changed.
+  const bool sameMesh = sameRenderer && _meshFromText && _textStamp == TextMeshEdits::stamp &&
+                        contentHeight == _measured.contentHeight;
+  if (!sameRenderer) {
+    _renderer = gameObject().GetComponent<Renderer>();
+    _haveRenderer = true;
+    _componentCount = components;
+    _structureStamp = StructureEdits::stamp;
+  }
   _textStamp = TextMeshEdits::stamp;
-  _componentCount = gameObject().components().size();
   // Someone else set the scale since we last did (a tween, the template): that scale is what
   // the growth multiplies from now on.
   if (t.localScale() != _written) _external = t.localScale();
   Measured now;
   if (camera != nullptr) {
-    now = {camera, projection, t.localToWorldMatrix(), MeshBounds(), minPixelHeight, contentHeight, maxGrowth};
+    now = {camera,        projection,    t.localToWorldMatrix(), sameMesh ? _measured.mesh : MeshBounds(),
+           minPixelHeight, contentHeight, maxGrowth};
     if (t.localScale() == _written && now == _measured) return;
   }
   const float growth = camera != nullptr ? GrowthFor(*camera, now.mesh) : 1.0f;
@@ -88,7 +104,7 @@ void MinScreenSize::Apply(const Camera* camera, uint64_t projection) {
 std::optional<Bounds> MinScreenSize::MeshBounds() {
   _meshFromText = false;
   if (contentHeight > 0.0f) return std::nullopt;
-  Renderer* r = gameObject().GetComponent<Renderer>();
+  Renderer* r = _renderer;
   _meshFromText = dynamic_cast<TextMesh*>(r) != nullptr;
   const render::Mesh* mesh = r != nullptr ? r->meshToDraw() : nullptr;
   if (mesh == nullptr || mesh->vertices.empty()) return std::nullopt;

@@ -21,8 +21,9 @@
 namespace cantoss::render {
 
 class Camera;
+class Renderer;
 
-class MinScreenSize : public Component {
+class MinScreenSize final : public Component {
  public:
   // Height of a 960-pixel-tall picture (the phone's 540 x 960) to which minPixelHeight
   // refers; on another picture the least height scales with it, like the UI.
@@ -77,6 +78,10 @@ class MinScreenSize : public Component {
   uint64_t _textStamp = 0;
   size_t _componentCount = 0;
   bool _meshFromText = false;  // the height comes from a TextMesh's glyphs
+  // The renderer on the object, found again when its components change.
+  Renderer* _renderer = nullptr;
+  bool _haveRenderer = false;
+  uint64_t _structureStamp = 0;
 };
 
 }  // namespace cantoss::render

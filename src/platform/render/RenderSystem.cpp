@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -136,8 +137,11 @@ void RenderSystem::OnRender() {
   // After the camera system has placed the main camera for this frame, before drawing;
   // headless too, so that a run's transforms do not depend on the window.
   if (!_minScreenSizes.empty()) {
-    _keeperMoves.TakeComponents([](Component& c) {
-      if (auto* keeper = dynamic_cast<MinScreenSize*>(&c)) keeper->_moved = true;
+    // MinScreenSize is final: its type is found by address, not by a cast of every component
+    // of every label that moved (labels turn to the camera, so most frames move them all).
+    const std::type_info* keeperType = &typeid(MinScreenSize);
+    _keeperMoves.TakeComponents([keeperType](Component& c) {
+      if (&typeid(c) == keeperType) static_cast<MinScreenSize&>(c)._moved = true;
     });
     const Camera* camera = mainCamera();
     const uint64_t version = camera != nullptr ? camera->projectionVersion() : 0;
