@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -420,12 +421,31 @@ void WorldImpl::ApplyBodyFields(BodySlot& b) {
   }
 }
 
+WorldImpl::ComponentKind WorldImpl::KindOf(Component& comp) {
+  // A moving object's components are asked about at every step: each type is cast once,
+  // then known by the address of its type_info.
+  const std::type_info* type = &typeid(comp);
+  for (const auto& [known, kind] : componentKinds) {
+    if (known == type) return kind;
+  }
+  const ComponentKind kind = dynamic_cast<Collider*>(&comp) != nullptr    ? ComponentKind::Collider
+                             : dynamic_cast<Rigidbody*>(&comp) != nullptr ? ComponentKind::Body
+                                                                           : ComponentKind::Other;
+  componentKinds.emplace_back(type, kind);
+  return kind;
+}
+
 void WorldImpl::TakeMoved() {
-  movedTransforms.TakeComponents([](Component& comp) {
-    if (auto* c = dynamic_cast<Collider*>(&comp)) {
-      if (c->_slot != nullptr) c->_slot->moved = true;
-    } else if (auto* rb = dynamic_cast<Rigidbody*>(&comp)) {
-      if (rb->_slot != nullptr) rb->_slot->moved = true;
+  movedTransforms.TakeComponents([this](Component& comp) {
+    switch (KindOf(comp)) {
+      case ComponentKind::Collider:
+        if (auto* s = static_cast<Collider&>(comp)._slot) s->moved = true;
+        break;
+      case ComponentKind::Body:
+        if (auto* s = static_cast<Rigidbody&>(comp)._slot) s->moved = true;
+        break;
+      case ComponentKind::Other:
+        break;
     }
   });
 }
