@@ -468,6 +468,8 @@ void WorldImpl::SyncScene() {
     Collider& c = *s.collider;
     const bool moved = s.moved;
     s.moved = false;
+    // Without an edit anywhere, a collider that did not move has nothing to compare.
+    if (!edited && !moved) continue;
     const Transform& t = c.transform();
     if (moved && t.parent() != s.parent) structureDirty = true;
     if (c.isTrigger != s.isTrigger) {
@@ -506,7 +508,7 @@ void WorldImpl::SyncScene() {
     const bool moved = b.moved;
     b.moved = false;
     if (b.dirty) continue;
-    ApplyBodyFields(b);
+    if (edited) ApplyBodyFields(b);
     if (!moved) continue;
     const Transform& t = b.rb->transform();
     const Matrix4x4& m = t.localToWorldMatrix();
