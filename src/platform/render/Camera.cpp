@@ -83,22 +83,21 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
-int Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> screen) const {
-  // The same arithmetic as WorldToScreenPoint, point for point: the projection holds the
-  // pixel rect it was made for, which is pixelRect() once it is current.
+Camera::Projector Camera::projector() const {
+  // The projection holds the pixel rect it was made for, which is pixelRect() once current.
   const Projection& p = CurrentProjection();
-  const Rect& r = p.pixels;
-  const size_t n = std::min(world.size(), screen.size());
-  for (size_t i = 0; i < n; ++i) {
-    const Vector3& w = world[i];
-    const Vector4 view = p.worldToCamera * Vector4(w.x, w.y, w.z, 1);
-    const Vector4 clip = p.projection * view;
-    const float cw = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-    const Vector3 viewport((clip.x / cw + 1) * 0.5f, (clip.y / cw + 1) * 0.5f, -view.z);
-    screen[i] = Vector3(r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z);
-  }
-  return static_cast<int>(std::lround(r.height));
+  return {p.worldToCamera, p.projection, p.pixels, p.version};
 }
+
+Vector3 Camera::Projector::WorldToScreenPoint(const Vector3& w) const {
+  const Vector4 view = worldToCamera * Vector4(w.x, w.y, w.z, 1);
+  const Vector4 clip = projection * view;
+  const float cw = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+  const Vector3 viewport((clip.x / cw + 1) * 0.5f, (clip.y / cw + 1) * 0.5f, -view.z);
+  return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
+}
+
+int Camera::Projector::pixelHeight() const { return static_cast<int>(std::lround(pixels.height)); }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
   const float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1, d = viewport.z;

@@ -29,7 +29,8 @@ void MinScreenSize::OnDisable() {
   }
 }
 
-float MinScreenSize::GrowthFor(const Camera& camera, const std::optional<Bounds>& mesh) {
+float MinScreenSize::GrowthFor(const Camera& camera, const Camera::Projector& projector,
+                               const std::optional<Bounds>& mesh) {
   const Transform& t = transform();
   // The height at the authored scale: a punch or a designer's tween of this object's scale
   // plays on top of the growth instead of being measured away.
@@ -46,19 +47,19 @@ float MinScreenSize::GrowthFor(const Camera& camera, const std::optional<Bounds>
   if (!(height > 0.0f)) return 1.0f;
 
   const Vector3 up = t.up() * (height * 0.5f);
-  const Vector3 ends[2] = {centre - up, centre + up};
-  Vector3 screen[2];
-  const int pixelHeight = camera.WorldToScreenPoints(ends, screen);
-  const Vector3& a = screen[0];
-  const Vector3& b = screen[1];
+  const Vector3 a = projector.WorldToScreenPoint(centre - up);
+  const Vector3 b = projector.WorldToScreenPoint(centre + up);
   if (a.z <= camera.nearClipPlane || b.z <= camera.nearClipPlane) return 1.0f;
   const float shown = Vector2(b.x - a.x, b.y - a.y).magnitude();
-  const float wanted = minPixelHeight * float(pixelHeight) / kReferencePictureHeight;
+  const float wanted = minPixelHeight * float(projector.pixelHeight()) / kReferencePictureHeight;
   const float most = std::max(1.0f, maxGrowth);
   return shown > 0.0f ? std::clamp(wanted / shown, 1.0f, most) : most;
 }
 
-void MinScreenSize::Apply(const Camera* camera, uint64_t projection) {
+void MinScreenSize::Apply(const Camera* camera) { Apply(camera, camera != nullptr ? camera->projector() : Camera::Projector{}); }
+
+void MinScreenSize::Apply(const Camera* camera, const Camera::Projector& projector) {
+  const uint64_t projection = projector.version;
   Transform& t = transform();
   // A label at rest under a camera at rest: the most frequent case by far, told without
   // asking the Transform for its matrix or the renderer for its mesh.
@@ -92,7 +93,7 @@ void MinScreenSize::Apply(const Camera* camera, uint64_t projection) {
            minPixelHeight, contentHeight, maxGrowth};
     if (t.localScale() == _written && now == _measured) return;
   }
-  const float growth = camera != nullptr ? GrowthFor(*camera, now.mesh) : 1.0f;
+  const float growth = camera != nullptr ? GrowthFor(*camera, projector, now.mesh) : 1.0f;
   _growth = growth;
   _written = _external * growth;
   if (t.localScale() != _written) t.SetLocalScale(_written);

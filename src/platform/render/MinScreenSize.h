@@ -41,17 +41,17 @@ class MinScreenSize final : public Component {
   float growth() const { return _growth; }
   // Scales the object for the main camera as it stands now.
   void Apply() { Apply(Camera::main()); }
-  // The same for a camera the caller looked up (the render system, once for every label).
-  void Apply(const Camera* camera) { Apply(camera, camera != nullptr ? camera->projectionVersion() : 0); }
-  // The same with the camera's projectionVersion(), asked once for every label.
-  void Apply(const Camera* camera, uint64_t projection);
+  // The same for a camera the caller looked up.
+  void Apply(const Camera* camera);
+  // The same with the camera's projector(), taken once for every label (the render system).
+  void Apply(const Camera* camera, const Camera::Projector& projector);
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   // mesh: the box of the renderer's mesh here, when the height comes from it and it has one.
-  float GrowthFor(const Camera& camera, const std::optional<Bounds>& mesh);
+  float GrowthFor(const Camera& camera, const Camera::Projector& projector, const std::optional<Bounds>& mesh);
   std::optional<Bounds> MeshBounds();
 
   Vector3 _baseScale = Vector3::one();  // the scale when first enabled: what is measured

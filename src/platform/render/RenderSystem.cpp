@@ -144,9 +144,9 @@ void RenderSystem::OnRender() {
       if (&typeid(c) == keeperType) static_cast<MinScreenSize&>(c)._moved = true;
     });
     const Camera* camera = mainCamera();
-    const uint64_t version = camera != nullptr ? camera->projectionVersion() : 0;
+    const Camera::Projector projector = camera != nullptr ? camera->projector() : Camera::Projector{};
     for (MinScreenSize* keeper : _minScreenSizes) {
-      if (keeper->isActiveAndEnabled()) keeper->Apply(camera, version);
+      if (keeper->isActiveAndEnabled()) keeper->Apply(camera, projector);
     }
   }
   Window* window = Window::Current();
