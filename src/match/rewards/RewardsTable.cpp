@@ -126,7 +126,7 @@ void RewardsTable::TweenText(int32_t prizeValue) {
     } else {
       // Authored wrong (a "$0", an empty text): said once per landing, and the count still
       // runs to the total and the drop concludes.
-      Debug::LogError("The money label of " + gameObject().name() + " does not show a whole number: '" + label->text +
+      Debug::LogError("The money label of " + gameObject().name() + " does not show a whole number: '" + label->text.value() +
                       "'; counting up from 0");
     }
   }

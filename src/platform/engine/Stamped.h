@@ -5,8 +5,9 @@
 // physics world's Bullet objects) compares one number per frame instead of every field.
 // Writes keep the look of a plain field (`body.mass = 2`, `label.fontSize += 4`,
 // `layout.padding = {4, 4, 0, 0}`), and reads convert to const T&, so scene data, tweens
-// and game code need no setter calls. Member calls on the value go through get()
-// (`label.text.get().size()`); a caller that must edit the value in place assigns a new one.
+// and game code need no setter calls. The value's own members are read through value() or
+// -> (`label.text->size()`, `box.size->z`, `image.sprite->name()`, `image.sprite.value().get()`);
+// a caller that must edit the value in place assigns a new one.
 //
 // A Tag is a struct with `static inline uint64_t stamp`: one counter for every field of
 // the module, in every engine of the process (a bump only costs a reader one full check).
@@ -56,8 +57,22 @@ class Stamped {
     return *this = static_cast<T>(_value - delta);
   }
 
-  const T& get() const { return _value; }
+  const T& value() const { return _value; }
+  // A handle's -> reaches its target (`image.sprite->name()`), as the plain Ref field's did;
+  // any other value's reaches the value (`label.text->size()`).
+  decltype(auto) operator->() const {
+    if constexpr (requires { _value.operator->(); }) {
+      return (_value);
+    } else {
+      return &_value;
+    }
+  }
   operator const T&() const { return _value; }  // NOLINT: reads as the plain field did
+  explicit operator bool() const
+    requires std::is_constructible_v<bool, const T&>
+  {
+    return static_cast<bool>(_value);
+  }
 
   friend bool operator==(const Stamped& a, const Stamped& b)
     requires std::equality_comparable<T>

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -74,17 +75,30 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return _localToWorld;
 }
 
+namespace {
+// Bit for bit: +0 and -0, or two NaNs, are not "the same" here.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// Writing the value already there moves nothing: the world matrices below stay valid and no
+// watch hears of a move (a constraint that aims a label every frame, a tween at its end).
 void Transform::SetLocalPosition(const Vector3& p) {
+  if (SameBits(p, _localPosition)) return;
   _localPosition = p;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
+  if (SameBits(r, _localRotation)) return;
   _localRotation = r;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+  if (SameBits(s, _localScale)) return;
   _localScale = s;
   MarkDirty();
 }

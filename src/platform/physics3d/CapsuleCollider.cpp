@@ -7,7 +7,7 @@
 namespace cantoss::physics3d {
 
 detail::ShapeDesc CapsuleCollider::shapeDesc() const {
-  return {detail::ShapeDesc::Kind::Capsule, static_cast<uint8_t>(std::clamp(direction.get(), 0, 2)), center, {radius, height, 0}};
+  return {detail::ShapeDesc::Kind::Capsule, static_cast<uint8_t>(std::clamp(direction.value(), 0, 2)), center, {radius, height, 0}};
 }
 
 CANTOSS_TYPE(CapsuleCollider) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -420,12 +421,31 @@ void WorldImpl::ApplyBodyFields(BodySlot& b) {
   }
 }
 
+WorldImpl::ComponentKind WorldImpl::KindOf(Component& comp) {
+  // A moving object's components are asked about at every step: each type is cast once,
+  // then known by the address of its type_info.
+  const std::type_info* type = &typeid(comp);
+  for (const auto& [known, kind] : componentKinds) {
+    if (known == type) return kind;
+  }
+  const ComponentKind kind = dynamic_cast<Collider*>(&comp) != nullptr    ? ComponentKind::Collider
+                             : dynamic_cast<Rigidbody*>(&comp) != nullptr ? ComponentKind::Body
+                                                                           : ComponentKind::Other;
+  componentKinds.emplace_back(type, kind);
+  return kind;
+}
+
 void WorldImpl::TakeMoved() {
-  movedTransforms.TakeComponents([](Component& comp) {
-    if (auto* c = dynamic_cast<Collider*>(&comp)) {
-      if (c->_slot != nullptr) c->_slot->moved = true;
-    } else if (auto* rb = dynamic_cast<Rigidbody*>(&comp)) {
-      if (rb->_slot != nullptr) rb->_slot->moved = true;
+  movedTransforms.TakeComponents([this](Component& comp) {
+    switch (KindOf(comp)) {
+      case ComponentKind::Collider:
+        if (auto* s = static_cast<Collider&>(comp)._slot) s->moved = true;
+        break;
+      case ComponentKind::Body:
+        if (auto* s = static_cast<Rigidbody&>(comp)._slot) s->moved = true;
+        break;
+      case ComponentKind::Other:
+        break;
     }
   });
 }
@@ -448,6 +468,8 @@ void WorldImpl::SyncScene() {
     Collider& c = *s.collider;
     const bool moved = s.moved;
     s.moved = false;
+    // Without an edit anywhere, a collider that did not move has nothing to compare.
+    if (!edited && !moved) continue;
     const Transform& t = c.transform();
     if (moved && t.parent() != s.parent) structureDirty = true;
     if (c.isTrigger != s.isTrigger) {
@@ -486,7 +508,7 @@ void WorldImpl::SyncScene() {
     const bool moved = b.moved;
     b.moved = false;
     if (b.dirty) continue;
-    ApplyBodyFields(b);
+    if (edited) ApplyBodyFields(b);
     if (!moved) continue;
     const Transform& t = b.rb->transform();
     const Matrix4x4& m = t.localToWorldMatrix();

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -13,10 +14,7 @@ namespace cantoss::render {
 
 Camera* Camera::main() {
   if (Engine::TryCurrent() == nullptr) return nullptr;
-  for (Camera* c : render::RenderSystem::Get().cameras()) {
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-  }
-  return nullptr;
+  return render::RenderSystem::Get().mainCamera();
 }
 
 std::vector<Camera*> Camera::allCameras() {
@@ -84,6 +82,22 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Camera::Projector Camera::projector() const {
+  // The projection holds the pixel rect it was made for, which is pixelRect() once current.
+  const Projection& p = CurrentProjection();
+  return {p.worldToCamera, p.projection, p.pixels, p.version};
+}
+
+Vector3 Camera::Projector::WorldToScreenPoint(const Vector3& w) const {
+  const Vector4 view = worldToCamera * Vector4(w.x, w.y, w.z, 1);
+  const Vector4 clip = projection * view;
+  const float cw = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+  const Vector3 viewport((clip.x / cw + 1) * 0.5f, (clip.y / cw + 1) * 0.5f, -view.z);
+  return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
+}
+
+int Camera::Projector::pixelHeight() const { return static_cast<int>(std::lround(pixels.height)); }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
   const float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1, d = viewport.z;

@@ -61,6 +61,18 @@ class Camera : public Component {
 
   // z of the result: metres in front of the camera (negative behind it).
   Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // The projection as it stands now, for code that projects many points a frame (every
+  // world label): WorldToScreenPoint without looking at the camera again, valid until the
+  // camera moves or changes its lens or picture (version tells: projectionVersion()).
+  struct Projector {
+    Matrix4x4 worldToCamera, projection;
+    Rect pixels;  // pixelRect()
+    uint64_t version = 0;
+    // The same arithmetic as Camera::WorldToScreenPoint.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    int pixelHeight() const;
+  };
+  Projector projector() const;
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   // z of the input: metres in front of the camera.
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;

@@ -21,8 +21,9 @@
 namespace cantoss::render {
 
 class Camera;
+class Renderer;
 
-class MinScreenSize : public Component {
+class MinScreenSize final : public Component {
  public:
   // Height of a 960-pixel-tall picture (the phone's 540 x 960) to which minPixelHeight
   // refers; on another picture the least height scales with it, like the UI.
@@ -40,15 +41,17 @@ class MinScreenSize : public Component {
   float growth() const { return _growth; }
   // Scales the object for the main camera as it stands now.
   void Apply() { Apply(Camera::main()); }
-  // The same for a camera the caller looked up (the render system, once for every label).
+  // The same for a camera the caller looked up.
   void Apply(const Camera* camera);
+  // The same with the camera's projector(), taken once for every label (the render system).
+  void Apply(const Camera* camera, const Camera::Projector& projector);
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   // mesh: the box of the renderer's mesh here, when the height comes from it and it has one.
-  float GrowthFor(const Camera& camera, const std::optional<Bounds>& mesh);
+  float GrowthFor(const Camera& camera, const Camera::Projector& projector, const std::optional<Bounds>& mesh);
   std::optional<Bounds> MeshBounds();
 
   Vector3 _baseScale = Vector3::one();  // the scale when first enabled: what is measured
@@ -67,6 +70,18 @@ class MinScreenSize : public Component {
     bool operator==(const Measured&) const = default;
   };
   Measured _measured;
+  // Beside _measured, what tells without measuring that nothing of it changed: the render
+  // system sets _moved when the Transform (or one above it) moved; the mesh of a TextMesh
+  // changes only with TextMeshEdits::stamp, the renderer with the object's components.
+  friend class RenderSystem;
+  bool _moved = true;
+  uint64_t _textStamp = 0;
+  size_t _componentCount = 0;
+  bool _meshFromText = false;  // the height comes from a TextMesh's glyphs
+  // The renderer on the object, found again when its components change.
+  Renderer* _renderer = nullptr;
+  bool _haveRenderer = false;
+  uint64_t _structureStamp = 0;
 };
 
 }  // namespace cantoss::render

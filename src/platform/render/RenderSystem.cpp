@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -43,7 +44,10 @@ void RenderSystem::Add(Renderer& renderer) { AddOnce(_renderers, renderer); }
 void RenderSystem::Remove(Renderer& renderer) { RemoveFrom(_renderers, &renderer); }
 void RenderSystem::Add(Light& light) { AddOnce(_lights, light); }
 void RenderSystem::Remove(Light& light) { RemoveFrom(_lights, &light); }
-void RenderSystem::Add(MinScreenSize& keeper) { AddOnce(_minScreenSizes, keeper); }
+void RenderSystem::Add(MinScreenSize& keeper) {
+  AddOnce(_minScreenSizes, keeper);
+  _keeperMoves.Follow(keeper.transform());
+}
 void RenderSystem::Remove(MinScreenSize& keeper) { RemoveFrom(_minScreenSizes, &keeper); }
 
 void RenderSystem::OnComponentDestroyed(Component& component) {
@@ -60,6 +64,17 @@ std::vector<Camera*> RenderSystem::cameras() const {
   }
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
+}
+
+Camera* RenderSystem::mainCamera() const {
+  // cameras() is sorted stably by depth: its first main camera is the one of least depth,
+  // the earliest enabled among equals.
+  Camera* best = nullptr;
+  for (Camera* c : _cameras) {
+    if (!c->isActiveAndEnabled() || !c->gameObject().CompareTag("MainCamera")) continue;
+    if (best == nullptr || c->depth < best->depth) best = c;
+  }
+  return best;
 }
 
 Light* RenderSystem::mainLight() const {
@@ -122,9 +137,16 @@ void RenderSystem::OnRender() {
   // After the camera system has placed the main camera for this frame, before drawing;
   // headless too, so that a run's transforms do not depend on the window.
   if (!_minScreenSizes.empty()) {
-    const Camera* camera = Camera::main();
+    // MinScreenSize is final: its type is found by address, not by a cast of every component
+    // of every label that moved (labels turn to the camera, so most frames move them all).
+    const std::type_info* keeperType = &typeid(MinScreenSize);
+    _keeperMoves.TakeComponents([keeperType](Component& c) {
+      if (&typeid(c) == keeperType) static_cast<MinScreenSize&>(c)._moved = true;
+    });
+    const Camera* camera = mainCamera();
+    const Camera::Projector projector = camera != nullptr ? camera->projector() : Camera::Projector{};
     for (MinScreenSize* keeper : _minScreenSizes) {
-      if (keeper->isActiveAndEnabled()) keeper->Apply(camera);
+      if (keeper->isActiveAndEnabled()) keeper->Apply(camera, projector);
     }
   }
   Window* window = Window::Current();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/engine/Transform.h"
 #include "platform/math/Color.h"
 #include "platform/render/Camera.h"
 
@@ -50,6 +51,8 @@ class RenderSystem : public EngineSystem {
 
   // Enabled cameras in drawing order (ascending depth, then the order they were enabled).
   std::vector<Camera*> cameras() const;
+  // The first of cameras() tagged "MainCamera", or nullptr; without making the list.
+  Camera* mainCamera() const;
   const std::vector<Renderer*>& renderers() const { return _renderers; }
   // The light the frame is lit by, or nullptr.
   Light* mainLight() const;
@@ -68,6 +71,9 @@ class RenderSystem : public EngineSystem {
   std::vector<Renderer*> _renderers;
   std::vector<Light*> _lights;
   std::vector<MinScreenSize*> _minScreenSizes;
+  // The keepers' Transforms that moved since the last frame: the others keep their growth
+  // under a camera that did not move without measuring.
+  TransformWatch _keeperMoves;
   int64_t _framesDrawn = 0;
 };
 

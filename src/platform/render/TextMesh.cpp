@@ -5,6 +5,10 @@
 namespace cantoss::render {
 
 const render::Mesh* TextMesh::meshToDraw() {
+  const std::string& text = this->text;
+  const std::string& font = this->font;
+  const TextAnchor anchor = this->anchor;
+  const Color outlineColor = this->outlineColor;
   if (text.empty()) return nullptr;
   if (!_font || _fontName != font) {
     _fontName = font;
@@ -13,7 +17,7 @@ const render::Mesh* TextMesh::meshToDraw() {
   }
   if (!_font) return nullptr;
 
-  const int size = fontSize > 0 ? fontSize : kDefaultFontSize;
+  const int size = fontSize > 0 ? fontSize.value() : kDefaultFontSize;
   if (_hasBuilt && _built.size == size && _built.characterSize == characterSize && _built.lineSpacing == lineSpacing &&
       _built.outlineWidth == outlineWidth && _built.anchor == anchor && _built.alignment == alignment &&
       _built.color == color && _built.outlineColor == outlineColor && _built.text == text) {

@@ -8,11 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Stamped.h"
 #include "platform/render/Font.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace cantoss::render {
+
+// The stamp of every TextMesh field its glyphs' box depends on (platform/engine/Stamped.h):
+// a world label that keeps its size on the picture measures its mesh again only after one
+// of them changed somewhere.
+struct TextMeshEdits {
+  static inline uint64_t stamp = 0;
+};
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
@@ -21,20 +29,23 @@ class TextMesh : public Renderer {
  public:
   static constexpr int kDefaultFontSize = 13;
 
-  std::string text;
+  template <class T>
+  using Field = Stamped<T, TextMeshEdits>;
+
+  Field<std::string> text;
   Color color = Color::white();
-  int fontSize = 0;
-  float characterSize = 1.0f;
-  float lineSpacing = 1.0f;
+  Field<int> fontSize = 0;
+  Field<float> characterSize = 1.0f;
+  Field<float> lineSpacing = 1.0f;
   // Which point of the text's box sits at the object's origin.
-  TextAnchor anchor = TextAnchor::UpperLeft;
-  TextAlignment alignment = TextAlignment::Left;
+  Field<TextAnchor> anchor = TextAnchor::UpperLeft;
+  Field<TextAlignment> alignment = TextAlignment::Left;
   // A TrueType file under assets/; "" for the default font.
-  std::string font;
+  Field<std::string> font;
   // A rim around each glyph, so a label reads over a background of its own colour (a white
   // price over a white slot marker). Alpha 0 (the default) draws none.
-  Color outlineColor = Color(0, 0, 0, 0);
-  float outlineWidth = 0.06f;  // ems
+  Field<Color> outlineColor = Color(0, 0, 0, 0);
+  Field<float> outlineWidth = 0.06f;  // ems
 
   void SetText(std::string value) { text = std::move(value); }
 

@@ -40,13 +40,8 @@ void Character::Stop(uint64_t move) {
   if (move != 0 && move == currentMove()) Stop();
 }
 
-CharacterAnimation* Character::animation() const {
-  for (const auto& c : gameObject().components()) {
-    if (c->isDestroying()) continue;
-    if (auto* a = dynamic_cast<CharacterAnimation*>(c.get())) return a;
-  }
-  return nullptr;
-}
+// Asked every frame: the object's look-up cache answers without a cast of each component.
+CharacterAnimation* Character::animation() const { return gameObject().GetComponent<CharacterAnimation>(); }
 
 Character* Character::Player() {
   Engine* engine = Engine::TryCurrent();

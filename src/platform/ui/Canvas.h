@@ -14,6 +14,7 @@
 // local position and scale; like any screen overlay it expects no moved or scaled parent.
 #include "platform/engine/Component.h"
 #include "platform/math/Math.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cantoss::ui {
@@ -21,8 +22,9 @@ namespace cantoss::ui {
 class Canvas final : public Component {
  public:
   int sortingOrder = 0;
-  Vector2 referenceResolution{1080.0f, 1920.0f};
-  float matchWidthOrHeight = 0.0f;  // 0: match the width, 1: the height
+  // Layout fields (LayoutEdits.h): they set the canvas's size.
+  LayoutField<Vector2> referenceResolution = Vector2(1080.0f, 1920.0f);
+  LayoutField<float> matchWidthOrHeight = 0.0f;  // 0: match the width, 1: the height
 
   // Screen pixels per canvas unit, for the screen as it is now.
   float scaleFactor() const;

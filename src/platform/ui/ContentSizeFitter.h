@@ -3,6 +3,7 @@
 // each axis (a label to its text, a panel with a layout group to its children), keeping
 // its anchors and pivot, in the UI system's layout pass.
 #include "platform/engine/Component.h"
+#include "platform/ui/LayoutEdits.h"
 
 namespace cantoss::ui {
 
@@ -10,8 +11,8 @@ enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
 class ContentSizeFitter final : public Component {
  public:
-  FitMode horizontalFit = FitMode::Unconstrained;
-  FitMode verticalFit = FitMode::Unconstrained;
+  LayoutField<FitMode> horizontalFit = FitMode::Unconstrained;
+  LayoutField<FitMode> verticalFit = FitMode::Unconstrained;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -45,6 +45,10 @@ class Graphic : public Component, public tween::ColorTarget {
     return preferredHeight();
   }
 
+  // A graphic that comes or goes changes its parent's layout.
+  void OnEnable() override;
+  void OnDisable() override;
+
   // Adds the graphic's triangles for its rect, in local space. pixelsPerUnit is how many
   // screen pixels one local unit covers (text renders its glyphs at that density).
   virtual void BuildMesh(ui::UiMesh& mesh, const Rect& rect, float pixelsPerUnit) = 0;

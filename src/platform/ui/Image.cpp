@@ -7,7 +7,7 @@
 namespace cantoss::ui {
 
 void Image::SetNativeSize() {
-  const Sprite* s = sprite.get();
+  const Sprite* s = sprite.value().get();
   if (s == nullptr) return;
   RectTransform& rt = rectTransform();
   rt.SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, s->size().x);
@@ -15,18 +15,18 @@ void Image::SetNativeSize() {
 }
 
 float Image::preferredWidth() {
-  const Sprite* s = sprite.get();
+  const Sprite* s = sprite.value().get();
   return s != nullptr ? s->size().x : 0.0f;
 }
 
 float Image::preferredHeight() {
-  const Sprite* s = sprite.get();
+  const Sprite* s = sprite.value().get();
   return s != nullptr ? s->size().y : 0.0f;
 }
 
 bool Image::MeshInputsChanged() {
   Look now;
-  if (const Sprite* s = sprite.get()) {
+  if (const Sprite* s = sprite.value().get()) {
     now.sprite = s;
     now.texture = s->texture();
     now.uv = s->uv();
@@ -46,7 +46,7 @@ bool Image::MeshInputsChanged() {
 }
 
 void Image::BuildMesh(ui::UiMesh& mesh, const Rect& rect, float) {
-  const Sprite* s = sprite.get();
+  const Sprite* s = sprite.value().get();
   const render::TextureId texture = s != nullptr ? s->texture() : render::kNoTexture;
   const Rect uv = s != nullptr ? s->uv() : Rect(0, 0, 1, 1);
   const Vector2 size = s != nullptr ? s->size() : Vector2::zero();

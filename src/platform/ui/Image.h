@@ -12,6 +12,7 @@
 // Hits are tested on the whole rect, whatever part is filled.
 #include "platform/engine/Object.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/Sprite.h"
 
 namespace cantoss::ui {
@@ -21,7 +22,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Graphic {
  public:
-  Ref<Sprite> sprite;  // empty: a plain rectangle
+  // The sprite gives the image its size in a layout: a layout field (LayoutEdits.h).
+  LayoutField<Ref<Sprite>> sprite;  // empty: a plain rectangle
   ImageType type = ImageType::Simple;  // "imageType" in scene data; Tiled draws as Sliced
   bool preserveAspect = false;  // Simple and Filled: fit the sprite's shape inside the rect
   bool fillCenter = true;       // Sliced: draw the middle
@@ -30,7 +32,7 @@ class Image : public Graphic {
   float fillAmount = 1.0f;      // 0..1 (clamped where it is used)
   bool fillClockwise = true;
 
-  Sprite* activeSprite() const { return sprite.get(); }
+  Sprite* activeSprite() const { return sprite.value().get(); }
   // Sizes the rect to the sprite's size in texels.
   void SetNativeSize();
 

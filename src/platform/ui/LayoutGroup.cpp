@@ -38,6 +38,8 @@ void LayoutGroup::OnEnable() { ui::UiSystem::Get().AddDriver(*this); }
 void LayoutGroup::OnDisable() {
   if (auto* system = Engine::Current().FindSystem<ui::UiSystem>()) system->RemoveDriver(*this);
 }
+void LayoutElement::OnEnable() { ++LayoutEdits::stamp; }
+void LayoutElement::OnDisable() { ++LayoutEdits::stamp; }
 void ContentSizeFitter::OnEnable() { ui::UiSystem::Get().AddDriver(*this); }
 void ContentSizeFitter::OnDisable() {
   if (auto* system = Engine::Current().FindSystem<ui::UiSystem>()) system->RemoveDriver(*this);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/TextAlignment.h"
 
 namespace cantoss::ui {
@@ -25,12 +26,14 @@ struct RectOffset {
   int left = 0, right = 0, top = 0, bottom = 0;  // canvas units
   int horizontal() const { return left + right; }
   int vertical() const { return top + bottom; }
+  friend bool operator==(const RectOffset&, const RectOffset&) = default;
 };
 
 class LayoutGroup : public Component {
  public:
-  RectOffset padding;
-  TextAnchor childAlignment = TextAnchor::UpperLeft;
+  // Layout fields (LayoutEdits.h): writing one lays the UI out again.
+  LayoutField<RectOffset> padding;
+  LayoutField<TextAnchor> childAlignment = TextAnchor::UpperLeft;
 
   // The children it places, in sibling order.
   std::vector<RectTransform*> rectChildren() const;
@@ -41,12 +44,12 @@ class LayoutGroup : public Component {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
-  float spacing = 0.0f;  // canvas units between neighbours
-  bool childForceExpandWidth = true;
-  bool childForceExpandHeight = true;
-  bool childControlWidth = true;
-  bool childControlHeight = true;
-  bool reverseArrangement = false;  // the last child first
+  LayoutField<float> spacing = 0.0f;  // canvas units between neighbours
+  LayoutField<bool> childForceExpandWidth = true;
+  LayoutField<bool> childForceExpandHeight = true;
+  LayoutField<bool> childControlWidth = true;
+  LayoutField<bool> childControlHeight = true;
+  LayoutField<bool> reverseArrangement = false;  // the last child first
 
   virtual bool isVertical() const = 0;
 };

@@ -5,6 +5,8 @@
 #include "platform/engine/Registration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutEdits.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/detail/NodeCache.h"
 
 namespace cantoss::ui {
@@ -83,6 +85,7 @@ void RectTransform::Write(const Rect& parentRect) {
   Sync();
   const Vector2 p = PivotPosition(parentRect);
   if (p == _written) return;
+  ++LayoutEdits::stamp;
   const Vector3& local = T().localPosition();
   T().SetLocalPosition(Vector3(p.x, p.y, local.z));
   _written = p;
@@ -104,7 +107,17 @@ void RectTransform::Awake() {
   Write(ParentRect());
 }
 
-void RectTransform::Changed() { ApplyTree(ParentRect()); }
+void RectTransform::OnEnable() {
+  ++LayoutEdits::stamp;
+  UiSystem::Get().Follow(T());
+}
+
+void RectTransform::OnDisable() { ++LayoutEdits::stamp; }
+
+void RectTransform::Changed() {
+  ++LayoutEdits::stamp;
+  ApplyTree(ParentRect());
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
@@ -139,6 +152,7 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   Sync();
   _anchoredPosition = v;
+  ++LayoutEdits::stamp;
   Write(ParentRect());
 }
 

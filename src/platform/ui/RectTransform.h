@@ -80,6 +80,9 @@ class RectTransform final : public Component {
   // Places the Transform by the anchors at once, so code that runs before the first
   // layout pass already reads the element's world position.
   void Awake() override;
+  // The UI follows the Transform while enabled (a move lays the UI out again).
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class ui::UiSystem;

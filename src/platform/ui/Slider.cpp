@@ -46,13 +46,13 @@ void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue, maxVal
 void Slider::UpdateVisuals() {
   const int axis = AxisOf(direction);
   const float t = Reversed(direction) ? 1.0f - normalizedValue() : normalizedValue();
-  if (RectTransform* fill = fillRect.get()) {
+  if (RectTransform* fill = fillRect.value().get()) {
     Vector2 min = Vector2::zero(), max = Vector2::one();
     if (Reversed(direction)) min[axis] = t;
     else max[axis] = t;
     if (fill->anchorMin() != min || fill->anchorMax() != max) fill->SetAnchors(min, max);
   }
-  if (RectTransform* handle = handleRect.get()) {
+  if (RectTransform* handle = handleRect.value().get()) {
     Vector2 min = handle->anchorMin(), max = handle->anchorMax();
     min[axis] = max[axis] = t;
     if (handle->anchorMin() != min || handle->anchorMax() != max) handle->SetAnchors(min, max);
@@ -61,9 +61,9 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(Vector2 screen) {
   RectTransform* area = nullptr;
-  if (RectTransform* h = handleRect.get()) area = h->parentRectTransform();
+  if (RectTransform* h = handleRect.value().get()) area = h->parentRectTransform();
   if (area == nullptr) {
-    if (RectTransform* f = fillRect.get()) area = f->parentRectTransform();
+    if (RectTransform* f = fillRect.value().get()) area = f->parentRectTransform();
   }
   if (area == nullptr) return;
   Vector2 local;

@@ -5,6 +5,7 @@
 // is set; the value is clamped (and rounded with wholeNumbers).
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/Selectable.h"
 
 namespace cantoss::ui {
@@ -15,12 +16,13 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 
 class Slider : public Selectable, public ui::IDragHandler, public ui::IBeginDragHandler {
  public:
-  Ref<RectTransform> fillRect;
-  Ref<RectTransform> handleRect;
-  SliderDirection direction = SliderDirection::LeftToRight;
-  float minValue = 0.0f;
-  float maxValue = 1.0f;
-  bool wholeNumbers = false;
+  // Layout fields (LayoutEdits.h): the layout pass places the fill and the handle from them.
+  LayoutField<Ref<RectTransform>> fillRect;
+  LayoutField<Ref<RectTransform>> handleRect;
+  LayoutField<SliderDirection> direction = SliderDirection::LeftToRight;
+  LayoutField<float> minValue = 0.0f;
+  LayoutField<float> maxValue = 1.0f;
+  LayoutField<bool> wholeNumbers = false;
   Event<float> onValueChanged;
 
   float value() const { return _value; }

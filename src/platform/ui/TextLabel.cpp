@@ -17,7 +17,7 @@ bool Same(const ui::TextSettings& a, const ui::TextSettings& b) {
 }  // namespace
 
 FontAsset* TextLabel::activeFont() {
-  if (FontAsset* f = font.get()) return f;
+  if (FontAsset* f = font.value().get()) return f;
   if (!_defaultFont) _defaultFont = Ref<FontAsset>(FontAsset::Default());
   return _defaultFont.get();
 }
@@ -38,7 +38,7 @@ ui::TextSettings TextLabel::settings() {
 const std::u32string& TextLabel::Decoded() {
   if (!_haveDecoded || _decodedFrom != text) {
     _decodedFrom = text;
-    render::DecodeUtf8(text, _decoded);
+    render::DecodeUtf8(text.value(), _decoded);
     _haveDecoded = true;
     _haveLayout = false;
     _havePreferred = false;

@@ -14,6 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/FontAsset.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextLayout.h"
 
@@ -21,19 +22,21 @@ namespace cantoss::ui {
 
 class TextLabel : public Graphic {
  public:
-  std::string text;
-  Ref<FontAsset> font;  // empty: FontAsset::Default() (OdudaRegular)
-  float fontSize = 36.0f;  // em size, canvas units
-  TextAlignmentOptions alignment = TextAlignmentOptions::TopLeft;
-  bool enableWordWrapping = true;
-  float lineSpacing = 0.0f;  // extra, hundredths of an em
-  bool enableAutoSizing = false;
-  float fontSizeMin = 18.0f, fontSizeMax = 72.0f;
+  // Layout fields (LayoutEdits.h): the label's size depends on each, so writing one lays
+  // the UI out again.
+  LayoutField<std::string> text;
+  LayoutField<Ref<FontAsset>> font;  // empty: FontAsset::Default() (OdudaRegular)
+  LayoutField<float> fontSize = 36.0f;  // em size, canvas units
+  LayoutField<TextAlignmentOptions> alignment = TextAlignmentOptions::TopLeft;
+  LayoutField<bool> enableWordWrapping = true;
+  LayoutField<float> lineSpacing = 0.0f;  // extra, hundredths of an em
+  LayoutField<bool> enableAutoSizing = false;
+  LayoutField<float> fontSizeMin = 18.0f, fontSizeMax = 72.0f;
 
   // Leaves the text alone when it is already value, so a label given the same string every
   // frame neither allocates nor builds its glyphs again.
   void SetText(std::string_view value) {
-    if (text != value) text.assign(value);
+    if (text.value() != value) text = std::string(value);
   }
   // The font drawn with: font, else the default one; nullptr when neither loads.
   FontAsset* activeFont();

@@ -32,7 +32,7 @@ void TrySetActive(GameObject* go, bool active) {
   if (IsAlive(go)) go->SetActive(active);
 }
 
-void AutoEnable(TextLabel& label) { label.gameObject().SetActive(!label.text.empty()); }
+void AutoEnable(TextLabel& label) { label.gameObject().SetActive(!label.text->empty()); }
 
 void SetButtonDetails(Button& button, std::string_view text, std::function<void()> action, Color fontColor) {
   const bool hasAction = static_cast<bool>(action);

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
@@ -40,10 +43,12 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     if (c.get() == &canvas) return;
   }
   _canvases.emplace_back(&canvas);
+  ++LayoutEdits::stamp;
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.get() == &canvas || c.get() == nullptr; });
+  ++LayoutEdits::stamp;
 }
 
 void UiSystem::AddDriver(Component& driver) {
@@ -51,10 +56,12 @@ void UiSystem::AddDriver(Component& driver) {
     if (c.get() == &driver) return;
   }
   _drivers.emplace_back(&driver);
+  ++LayoutEdits::stamp;
 }
 
 void UiSystem::RemoveDriver(Component& driver) {
   std::erase_if(_drivers, [&](const Ref<Component>& c) { return c.get() == &driver || c.get() == nullptr; });
+  ++LayoutEdits::stamp;
 }
 
 std::vector<Canvas*> UiSystem::canvases() {
@@ -94,9 +101,21 @@ void UiSystem::ForEachCanvas(Fn&& fn) {
 void UiSystem::OnSceneUnloading() {
   _pointers.clear();
   _hits.clear();
+  _settled = false;
 }
 
 void UiSystem::LayOut() {
+  const Vector2 screen(static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height()));
+  // A pass is a function of the layout fields, the rects, the scene's structure, the
+  // followed Transforms and the screen. After a pass that found everything where it would
+  // put it (it wrote nothing), a frame in which none of those changed would find the same.
+  if (_settled && _seenEdits == LayoutEdits::stamp && _seenStructure == StructureEdits::stamp && _moved.empty() &&
+      screen == _seenScreen) {
+    return;
+  }
+  _moved.Take([](Transform&) {});  // what moved so far is this pass's input
+  const uint64_t edits = LayoutEdits::stamp;
+  const uint64_t structure = StructureEdits::stamp;
   // One pass for every canvas: the trees share no node, and the drivers are marked once.
   LayoutPass pass;
   pass.SkipSettled(_drivers);
@@ -104,6 +123,14 @@ void UiSystem::LayOut() {
     c.PlaceOnScreen();
     pass.Run(c.rectTransform(), Rect());
   });
+  // The pass's own writes bump the stamp and list what it moved: the next frame runs a
+  // pass again, which finds them in place.
+  _settled = edits == LayoutEdits::stamp && structure == StructureEdits::stamp && _moved.empty();
+  _moved.Take([](Transform&) {});
+  _seenEdits = LayoutEdits::stamp;
+  _seenStructure = StructureEdits::stamp;
+  _seenScreen = screen;
+  ++_passes;
 }
 
 void UiSystem::OnLateUpdate() {
@@ -123,6 +150,7 @@ void UiSystem::Draw(render::Canvas2D& canvas) {
 }
 
 void UiSystem::Collect(render::Canvas2D* canvas) {
+  LayoutPass::CheckAgain();
   _hits.clear();
   _drawnGraphics = 0;
   const int restoreLayer = canvas != nullptr ? canvas->layer() : 0;

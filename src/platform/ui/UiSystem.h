@@ -46,6 +46,7 @@
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiMesh.h"
@@ -89,8 +90,14 @@ class UiSystem final : public EngineSystem {
   // Enabled root canvases in drawing order.
   std::vector<Canvas*> canvases();
 
-  // Places every root canvas on the screen and runs its layout.
+  // Places every root canvas on the screen and runs its layout, unless the last pass left
+  // everything in place and no layout field, rect setter, followed Transform, structure
+  // stamp or screen size changed since: then it reads those stamps and returns.
   void LayOut();
+  // Layout passes run so far (a test reads it to see that a frame left the UI alone).
+  uint64_t passCount() const { return _passes; }
+  // The UI follows t (a RectTransform's): moving it lays the UI out again.
+  void Follow(Transform& t) { _moved.Follow(t); }
   // Lays out and draws every root canvas into canvas.
   void Draw(render::Canvas2D& canvas);
 
@@ -146,6 +153,11 @@ class UiSystem final : public EngineSystem {
   // The pressed object's up.
   void Finish(Pointer& p);
 
+  TransformWatch _moved;  // the RectTransforms' Transforms that moved since the last pass
+  bool _settled = false;  // the last pass wrote nothing
+  uint64_t _seenEdits = 0, _seenStructure = 0;
+  Vector2 _seenScreen;
+  uint64_t _passes = 0;
   std::vector<Ref<Canvas>> _canvases;
   std::vector<Ref<Component>> _drivers;
   std::vector<Canvas*> _canvasScratch;  // ForEachCanvas's list between walks

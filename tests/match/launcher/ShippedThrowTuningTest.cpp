@@ -83,7 +83,7 @@ class ShippedThrowTuningTest : public EngineTest {
     for (size_t i = 0; i < game->tapes.size(); ++i) {
       const TapeBump* tape = game->tapes[i].get();
       const auto* volume = tape->SlotVolume->GetComponent<physics3d::BoxCollider>();
-      const float half = volume->size.get().z / 2;
+      const float half = volume->size->z / 2;
       if (std::fabs(at.z - tape->transform().position().z) <= half) return static_cast<int>(i) + 1;
     }
     return 0;
@@ -137,7 +137,7 @@ TEST_F(ShippedThrowTuningTest, TheRivalsShareOfTheForceReachesEveryTape) {
   ASSERT_EQ(game->tapes.size(), 6u);
   const auto edge = [&](size_t tape, float side) {
     const TapeBump* t = game->tapes[tape].get();
-    return t->transform().position().z + side * t->SlotVolume->GetComponent<physics3d::BoxCollider>()->size.get().z / 2;
+    return t->transform().position().z + side * t->SlotVolume->GetComponent<physics3d::BoxCollider>()->size->z / 2;
   };
   float seconds = 0;
   const int weakest = ThrowWithPower(0.3f, seconds);

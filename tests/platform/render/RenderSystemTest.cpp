@@ -150,7 +150,7 @@ TEST_F(TextMeshTest, RebuildsOnlyWhenSomethingChanged) {
   EXPECT_GT(wider, width * 1.5f);
   t.characterSize = 2;
   EXPECT_NEAR(t.meshToDraw()->bounds().size().x, 2 * wider, 1e-3f * wider);
-  t.text.clear();
+  t.text = "";
   EXPECT_EQ(t.meshToDraw(), nullptr);
 
   t.text = "x";
@@ -176,7 +176,7 @@ TEST_F(TextMeshTest, AnOutlineIsTheGlyphsShiftedEightWaysBehindTheText) {
   EXPECT_EQ(m->colors.back(), Color::white());
   // One em is 13 * characterSize / 10 metres: the rim adds a tenth of it on each side.
   EXPECT_NEAR(m->bounds().size().x - plainBounds.size().x, 2 * 0.1f * 1.3f, 1e-4f);
-  t.outlineColor.a = 0;
+  t.outlineColor = Color(t.outlineColor->r, t.outlineColor->g, t.outlineColor->b, 0);
   EXPECT_EQ(t.meshToDraw()->vertices.size(), plain);
 }
 

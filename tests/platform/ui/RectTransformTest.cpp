@@ -147,7 +147,7 @@ TEST_F(RectTransformTest, SceneDataAuthorsRectsAndGraphics) {
   ASSERT_NE(icon, nullptr);
   auto* image = icon->GetComponent<ui::Image>();
   ASSERT_NE(image, nullptr);
-  ASSERT_NE(image->sprite.get(), nullptr);
+  ASSERT_NE(image->sprite.value().get(), nullptr);
   EXPECT_EQ(image->sprite->name(), "cash_icon");
   EXPECT_EQ(image->type, ui::ImageType::Filled);
   EXPECT_FLOAT_EQ(image->color.a, 128.0f / 255.0f);

@@ -320,7 +320,7 @@ TEST_F(GroupLayoutTest, AGroupArrangedAgainAfterAChangeMatchesOneBuiltWithIt) {
       {"parent resized", [](Row& r) { r.row->SetSizeDelta({-300, 160}); }},
       {"screen resized", [](Row&) { render::Screen::SetSize(720, 1280); }},
       {"spacing", [](Row& r) { r.group->spacing = 30; }},
-      {"padding", [](Row& r) { r.group->padding.left = 50; }},
+      {"padding", [](Row& r) { r.group->padding = {50, 10, 5, 5}; }},
       {"alignment",
        [](Row& r) {
          r.spacer->flexibleWidth = -1;

@@ -93,9 +93,9 @@ TEST_F(SpriteAtlasTest, SceneDataNamesSpritesByName) {
     ASSERT_EQ(error, "") << c.value;
     ui::Image* image = engine().Find("Icon")->GetComponent<ui::Image>();
     if (c.sprite == nullptr) {
-      EXPECT_EQ(image->sprite.get(), nullptr) << c.value;
+      EXPECT_EQ(image->sprite.value().get(), nullptr) << c.value;
     } else {
-      ASSERT_NE(image->sprite.get(), nullptr) << c.value;
+      ASSERT_NE(image->sprite.value().get(), nullptr) << c.value;
       EXPECT_EQ(image->sprite->name(), c.sprite);
     }
     Destroy(&image->gameObject());

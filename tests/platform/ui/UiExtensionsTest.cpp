@@ -33,7 +33,7 @@ TEST_F(UiExtensionsTest, TextShowsItsLabelOnlyWhenNotEmpty) {
   EXPECT_TRUE(label.gameObject().activeSelf());
   EXPECT_EQ(label.text, "Lv 3");
   ui::Extensions::TrySetText(static_cast<ui::TextLabel*>(nullptr), "ignored");
-  label.text.clear();
+  label.SetText("");
   ui::Extensions::AutoEnable(label);
   EXPECT_FALSE(label.gameObject().activeSelf());
 }

@@ -4,6 +4,8 @@
 // module's .cpp files include Bullet's headers.
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -183,6 +185,8 @@ struct WorldImpl {
   // outside a dispatch.
   void SyncScene();
   void TakeMoved();
+  enum class ComponentKind : uint8_t { Other, Collider, Body };
+  ComponentKind KindOf(Component& comp);
   void ResolveAttachments();
   static BodySlot* NearestBody(const Collider& c);
   void RebuildBody(BodySlot& b);
@@ -245,6 +249,8 @@ struct WorldImpl {
   // The Transforms of every registered collider and body that changed since the last sync:
   // only their poses are looked at, not every collider's each step.
   TransformWatch movedTransforms;
+  // What each component type seen on a moved object is to the world.
+  std::vector<std::pair<const std::type_info*, ComponentKind>> componentKinds;
   // FieldEdits::stamp and StructureEdits::stamp (layers) when the fields were last compared.
   uint64_t editsSeen = ~uint64_t{0};
   uint64_t structureSeen = ~uint64_t{0};

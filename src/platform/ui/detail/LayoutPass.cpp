@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutEdits.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutUtility.h"
@@ -20,11 +21,11 @@ uint64_t gCheckedStamp = 0;
 uint64_t gArrangeCount = 0;
 
 void GroupFields(const HorizontalOrVerticalLayoutGroup& group, int (&padding)[4], int& alignment, bool (&flags)[5]) {
-  padding[0] = group.padding.left;
-  padding[1] = group.padding.right;
-  padding[2] = group.padding.top;
-  padding[3] = group.padding.bottom;
-  alignment = static_cast<int>(group.childAlignment);
+  padding[0] = group.padding->left;
+  padding[1] = group.padding->right;
+  padding[2] = group.padding->top;
+  padding[3] = group.padding->bottom;
+  alignment = static_cast<int>(group.childAlignment.value());
   flags[0] = group.childForceExpandWidth;
   flags[1] = group.childForceExpandHeight;
   flags[2] = group.childControlWidth;
@@ -36,6 +37,8 @@ void GroupFields(const HorizontalOrVerticalLayoutGroup& group, int (&padding)[4]
 uint64_t LayoutPass::arrangeCount() { return gArrangeCount; }
 
 LayoutPass::LayoutPass() : _stamp(++gNextStamp) { gCheckedStamp = _stamp; }
+
+void LayoutPass::CheckAgain() { gCheckedStamp = ++gNextStamp; }
 
 detail::NodeCache& LayoutPass::Node(RectTransform& rt) {
   detail::NodeCache& n = rt._cache;
@@ -61,7 +64,11 @@ void LayoutPass::Axis(RectTransform& node, const Rect& parentRect, int axis) {
     if (mode != FitMode::Unconstrained) {
       node.Sync();
       const float size = mode == FitMode::MinSize ? MinSize(node, axis) : PreferredSize(node, axis);
-      node._sizeDelta[axis] = size - parentRect.size()[axis] * (node._anchorMax[axis] - node._anchorMin[axis]);
+      const float delta = size - parentRect.size()[axis] * (node._anchorMax[axis] - node._anchorMin[axis]);
+      if (node._sizeDelta[axis] != delta) {
+        node._sizeDelta[axis] = delta;
+        ++LayoutEdits::stamp;
+      }
     }
   }
   const Rect rect = node.RectIn(parentRect);
@@ -274,7 +281,7 @@ void LayoutPass::MeasureGroup(RectTransform& node, HorizontalOrVerticalLayoutGro
     totalFlexible = n.groupFlexible[axis];
     return;
   }
-  const float padding = static_cast<float>(axis == 0 ? group.padding.horizontal() : group.padding.vertical());
+  const float padding = static_cast<float>(axis == 0 ? group.padding->horizontal() : group.padding->vertical());
   const bool across = group.isVertical() != (axis == 1);  // the axis the children are not lined up on
   totalMin = totalPreferred = padding;
   totalFlexible = 0;
@@ -305,10 +312,17 @@ void LayoutPass::MeasureGroup(RectTransform& node, HorizontalOrVerticalLayoutGro
 
 void LayoutPass::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
   child.Sync();
-  child._anchorMin = Vector2(0, 1);
-  child._anchorMax = Vector2(0, 1);
+  const float at = axis == 0 ? pos + size * child._pivot[axis] : -pos - size * (1.0f - child._pivot[axis]);
+  const Vector2 corner(0, 1);
+  if (child._anchorMin == corner && child._anchorMax == corner && child._sizeDelta[axis] == size &&
+      child._anchoredPosition[axis] == at) {
+    return;
+  }
+  child._anchorMin = corner;
+  child._anchorMax = corner;
   child._sizeDelta[axis] = size;
-  child._anchoredPosition[axis] = axis == 0 ? pos + size * child._pivot[axis] : -pos - size * (1.0f - child._pivot[axis]);
+  child._anchoredPosition[axis] = at;
+  ++LayoutEdits::stamp;
 }
 
 void LayoutPass::Arrange(HorizontalOrVerticalLayoutGroup& group, RectTransform& node, const Rect& rect, int axis) {
@@ -316,10 +330,10 @@ void LayoutPass::Arrange(HorizontalOrVerticalLayoutGroup& group, RectTransform& 
   MeasureGroup(node, group, axis, totalMin, totalPreferred, totalFlexible);
   const float size = rect.size()[axis];
   const bool control = axis == 0 ? group.childControlWidth : group.childControlHeight;
-  const int anchor = static_cast<int>(group.childAlignment);
+  const int anchor = static_cast<int>(group.childAlignment.value());
   const float alignment = axis == 0 ? static_cast<float>(anchor % 3) * 0.5f : static_cast<float>(anchor / 3) * 0.5f;
-  const float padding = static_cast<float>(axis == 0 ? group.padding.horizontal() : group.padding.vertical());
-  const float leading = static_cast<float>(axis == 0 ? group.padding.left : group.padding.top);
+  const float padding = static_cast<float>(axis == 0 ? group.padding->horizontal() : group.padding->vertical());
+  const float leading = static_cast<float>(axis == 0 ? group.padding->left : group.padding->top);
   auto startOffset = [&](float requiredWithoutPadding) {
     return leading + (size - (requiredWithoutPadding + padding)) * alignment;
   };

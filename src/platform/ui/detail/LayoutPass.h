@@ -23,6 +23,10 @@ class LayoutPass {
 
   // The UI components of rt's object, found again when its component list changed.
   static detail::NodeCache& Node(RectTransform& rt);
+  // Makes Node and ChildRects look at each object's components and children again, once:
+  // a walk of the UI that does not follow a pass (a frame whose layout was left alone)
+  // calls it first.
+  static void CheckAgain();
   // The RectTransforms of rt's child objects, in sibling order, looked up once per pass.
   static const std::vector<RectTransform*>& ChildRects(RectTransform& rt);
   // c when it is there, enabled and not being destroyed.
