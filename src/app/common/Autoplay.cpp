@@ -491,15 +491,15 @@ Vector2 ResultSkipPoint() {
   return Vector2(render::Screen::width() * 0.5f, render::Screen::height() * 0.5f);
 }
 
-// A mouse click there: pressed in one frame, let go in the next.
+// A touch there, down in one frame and lifted in the next, as a thumb on the phone.
 template <class Step>
 void ClickResultAway(Step& step) {
   const Vector2 at = ResultSkipPoint();
   auto send = [&at](render::PointerEvent::Phase phase) {
     render::PointerEvent e;
     e.phase = phase;
-    e.fingerId = 0;
-    e.isMouse = true;
+    e.fingerId = 1;
+    e.isMouse = false;
     e.position = at;
     e.pressed = phase != render::PointerEvent::Phase::Up;
     render::PointerEvents::Dispatch(e);
