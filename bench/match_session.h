@@ -56,6 +56,9 @@ struct MatchState {
 
 inline MatchState ReadState() {
   MatchState s;
+  // The frame that loads the next match (the game loop asked for it behind its fade) is the
+  // first of that match's setup, as a scene loaded between frames would be.
+  if (cantoss::Engine::Current().sceneLoadPending()) return s;
   cantoss::CanThrowGameManager* gm = cantoss::CanThrowGameManager::Instance();
   if (gm == nullptr) return s;
   cantoss::Throwable* can = gm->startingThrowable.get();

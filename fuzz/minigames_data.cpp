@@ -72,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script::VariablesManager::SetGlobal("CurrentLevel", level);
         games->SetGameToUnlock();
         games->UpdateCurrentGameUnlockPercent();
-        if (!script::VariablesManager::GetGlobal("AllGamesUnlocked").AsBool()) {
-          const float now = script::VariablesManager::GetGlobal("CurrentGameToUnlockPercent").AsFloat();
-          const float before = script::VariablesManager::GetGlobal("PreviousGameToUnlockPercent").AsFloat();
+        // What the asset's own references hold: each names a declared global, or none.
+        if (!games->allUnlocked.empty() && !games->allUnlocked.Get(nullptr).AsBool()) {
+          const float now = games->currentGameToUnlockPercent.Get(nullptr).AsFloat();
+          const float before = games->previousGameToUnlockPercent.Get(nullptr).AsFloat();
           if (!(now >= 0.0f && now < 1.0f && before >= 0.0f && before <= now)) std::abort();
         }
         games->StartNewLevel(level % 3);

@@ -15,6 +15,7 @@
 #include "match/can/Throwable.h"
 #include "match/can/ThrowableReviveSpot.h"
 #include "match/controller/CanThrowGameManager.h"
+#include "match/controller/MatchResultView.h"
 #include "match/hud/WindowCanThrowGameplay.h"
 #include "match/launcher/ArrowWorldPanel.h"
 #include "match/launcher/CanArrowThrower.h"
@@ -35,9 +36,13 @@
 #include "platform/engine/Time.h"
 #include "platform/script/VariablesManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/PointerEvents.h"
+#include "platform/render/Screen.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/PointerEvents.h"
 #include "platform/touch/FingerSelector.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/touch/SyntheticFinger.h"
 #include "platform/touch/TouchPlane.h"
 #include "platform/ui/RectTransform.h"
@@ -590,6 +595,41 @@ std::string AutoplayReport::ToJson() const {
   return out.str();
 }
 
+// The click on the result, the fade to black and the request: well under three seconds.
+constexpr int kFramesToNextScene = 180;
+
+// Where a player clicks the result away: the middle of the result's own button, or of the
+// screen when it has none.
+Vector2 ResultSkipPoint() {
+  if (auto* view = FindObjectOfType<MatchResultView>()) {
+    if (auto* button = view->gameObject().GetComponentInChildren<ui::Button>()) {
+      if (auto* rect = ui::RectTransform::Of(button->gameObject())) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+      }
+    }
+  }
+  return Vector2(render::Screen::width() * 0.5f, render::Screen::height() * 0.5f);
+}
+
+// A touch there, down in one frame and lifted in the next, as a thumb on the phone.
+template <class Step>
+void ClickResultAway(Step& step) {
+  const Vector2 at = ResultSkipPoint();
+  auto send = [&at](render::PointerEvent::Phase phase) {
+    render::PointerEvent e;
+    e.phase = phase;
+    e.fingerId = 1;
+    e.isMouse = false;
+    e.position = at;
+    e.pressed = phase != render::PointerEvent::Phase::Up;
+    render::PointerEvents::Dispatch(e);
+  };
+  send(render::PointerEvent::Phase::Down);
+  if (step()) send(render::PointerEvent::Phase::Up);
+}
+
 AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std::string& error) {
   const auto wallStart = std::chrono::steady_clock::now();
   AutoplayReport report;
@@ -603,16 +643,24 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
     }
     return !stopped;
   };
+  // After the first match the game loop chooses the scene: the bot skips the result as a
+  // player's click does, and the next match is played in whatever scene the loop loads.
+  bool sequenced = false;
+  std::string notLoaded;  // why the loop gave the next match no scene
   for (int k = 0; k < settings.matches && !stopped; ++k) {
     const uint32_t seed = settings.seed + static_cast<uint32_t>(k);
     Random::InitState(seed);
     MatchBot bot(engine, settings, k + 1, seed, popups);
     AutoplayMatch& record = bot.record();
-    std::string why = engine.LoadSceneNow(settings.scene);
+    // A scene the loop asked for loads at the start of the next frame: the moment the
+    // first match's LoadSceneNow stands for.
+    std::string why = std::move(notLoaded);
+    notLoaded.clear();
+    if (why.empty() && !sequenced) why = engine.LoadSceneNow(settings.scene);
     if (why.empty()) {
-      record.scene = engine.activeScene().name();
       // The first frame runs creation and first-run hooks: the level is chosen then.
       if (step()) {
+        record.scene = engine.activeScene().name();
         bot.CountFrame();
         bot.Connect(why);
         popups.Connect();
@@ -639,6 +687,19 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplaySettings& settings, std
       if (bot.ended()) bot.ReadTables();
       record.levelAfter = LevelsManager::CurrentLevel();
       if (!bot.ended()) why = "no outcome after " + std::to_string(settings.frameCap) + " frames";
+    }
+    sequenced = false;
+    if (why.empty() && k + 1 < settings.matches && !stopped) {
+      // Through the window's pointer path, which the UI hears (a synthetic finger reaches
+      // the touch layer only).
+      ClickResultAway(step);
+      for (int f = 0; f < kFramesToNextScene && !engine.sceneLoadPending() && step(); ++f) {
+      }
+      sequenced = engine.sceneLoadPending();
+      if (!sequenced && !stopped) {
+        notLoaded = "the game loop loaded no scene within " + std::to_string(kFramesToNextScene) +
+                    " frames of the last match's result being clicked away";
+      }
     }
     if (!why.empty()) {
       record.outcome = "error";

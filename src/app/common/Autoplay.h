@@ -1,7 +1,9 @@
 #pragma once
-// The autoplay bot: plays whole matches of the "match" scene on the player's side through
-// synthetic fingers (the input path a person's finger takes), one freshly loaded scene per
-// match, and reports how each went.
+// The autoplay bot: plays whole matches on the player's side through synthetic fingers
+// (the input path a person's finger takes) and reports how each went. The first match is
+// played in the scene of the settings; after each result the bot clicks it away as a player
+// would, and the next match is played in the scene the game loop loads for the player's
+// level (the report names it).
 //
 // Setup: prizes are dragged one by one from the box into free slots, in a seeded random
 // order. Turns: the bot pulls back from the can, aiming at a tape whose prize is still

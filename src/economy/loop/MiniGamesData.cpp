@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Registration.h"
 #include "platform/script/ScriptCodecs.h"
+#include "platform/script/VariablesManager.h"
 #include "platform/engine/Scene.h"
 #include "services/Extensions.h"
 
@@ -200,7 +201,22 @@ std::string CheckData(const MiniGamesData& data) {
     }
   }
   if (data.menuScene.empty()) return "menuScene: the scene played when no game is left is not set";
-  return SceneFileError("menuScene", data.menuScene);
+  if (std::string e = SceneFileError("menuScene", data.menuScene); !e.empty()) return e;
+  // A misspelt global would leave the unlock panel blank with nothing said.
+  const std::pair<const char*, const script::VariableReference*> refs[] = {
+      {"currentDataVersion", &data.currentDataVersion},
+      {"currentGameToUnlockSprite", &data.currentGameToUnlockSprite},
+      {"currentGameToUnlockPercent", &data.currentGameToUnlockPercent},
+      {"previousGameToUnlockPercent", &data.previousGameToUnlockPercent},
+      {"currentGameToUnlockName", &data.currentGameToUnlockName},
+      {"allUnlocked", &data.allUnlocked}};
+  for (const auto& [field, ref] : refs) {
+    if (ref->empty() || ref->scope != script::VariableReference::Scope::Global) continue;
+    if (!script::VariablesManager::ExistsGlobal(ref->name)) {
+      return std::string(field) + ": no global variable \"" + ref->name + "\" is declared";
+    }
+  }
+  return {};
 }
 
 }  // namespace

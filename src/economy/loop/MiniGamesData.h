@@ -10,7 +10,8 @@
 //      {"name": "Can Toss", "sceneName": "match", "sprite": "can", "unlockLevel": 0}]}]}
 //
 // Refused at load: no list at all, a list without games, two lists of one version, a
-// negative unlock level, a scene or an object template that is not there, no menu scene.
+// negative unlock level, a scene or an object template that is not there, no menu scene,
+// a global variable that nobody declares.
 // A data version that names no list plays the first list (the error in the log, once per
 // version). Loaded on first access and kept for the process; main thread only.
 #include <cstdint>

@@ -233,6 +233,9 @@ TEST_F(MiniGamesAssetTest, DataThatCannotBePlayedIsRefusedAtLoad) {
        "templateName:"},
       {"no menu scene", asset(R"([{"version": "1", "dataList": [)" + game + "]}]", ""), "menuScene: the scene played when no game is left is not set"},
       {"a menu scene that is not there", asset(R"([{"version": "1", "dataList": [)" + game + "]}]", "lobby"), "menuScene: no scene \"lobby\""},
+      {"a misspelt global", R"({"type": "MiniGamesData", "menuScene": "start", "allUnlocked": "AllGamesUnlokced",
+          "dataMultipleList": [{"version": "1", "dataList": [)" + game + "]}]}",
+       "allUnlocked: no global variable \"AllGamesUnlokced\" is declared"},
       {"not a list", asset(R"({"version": "1"})"), "dataMultipleList"},
       {"not JSON", "{\"type\": \"MiniGamesData\", ", "not valid JSON"},
   };
