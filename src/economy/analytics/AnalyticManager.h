@@ -21,7 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -76,12 +76,21 @@ class AnalyticManager : public LazySingleton<AnalyticManager> {
   void OnDestroy() override;
 
  private:
+  // One event waiting for the worker: its name's parameters as they were when it was
+  // queued, shared with the name's own map until that changes (copy on write: queueing the
+  // same name again and again copies nothing), and its own timestamp, which the worker adds.
   struct Pending {
     std::string name;
-    Parameters parameters;
+    std::shared_ptr<const Parameters> parameters;
+    int64_t timestamp = 0;
+  };
+  struct NameParameters {
+    std::shared_ptr<Parameters> parameters = std::make_shared<Parameters>();
+    int64_t lastTimestamp = 0;
   };
 
-  void AddEventParameterLocked(const std::string& eventName, const std::string& parameterName, Value value);
+  // The name's map, made private first when a queued event still shares it.
+  Parameters& WritableLocked(const std::string& eventName);
   void QueueLocked(const std::string& eventName);
   void Work();
   // Sends what is queued, then ends and joins the worker; once.
@@ -92,8 +101,8 @@ class AnalyticManager : public LazySingleton<AnalyticManager> {
   std::condition_variable _wake;
   std::condition_variable _delivered;
   uint64_t _queuedCount = 0, _deliveredCount = 0;  // under _lock
-  std::unordered_map<std::string, Parameters> _parametersDictionary;
-  std::deque<Pending> pendingEvents;
+  std::unordered_map<std::string, NameParameters> _parametersDictionary;
+  std::vector<Pending> pendingEvents;
   std::atomic<bool> _working{false};
   task::BackgroundTask _workingThread{"analytics"};
   std::atomic<analytics::SocialSdk*> _socialSdk{nullptr};
