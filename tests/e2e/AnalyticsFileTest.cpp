@@ -5,6 +5,7 @@
 // reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -91,6 +92,28 @@ TEST(AnalyticsFileTest, AnAutoplayRunLeavesEveryEventInOrderWithItsTimestamp) {
         EXPECT_EQ(p["enemyWealth"], match["enemyWealth"]);
         break;
     }
+  }
+}
+
+}  // namespace
+}  // namespace cantoss::testing
+
+namespace cantoss::testing {
+namespace {
+
+// ICU lives in the culture module, opened on the first question about a culture: a start
+// that asks none (any start once the language is stored) maps no ICU library.
+TEST(CultureModule, AStartThatAsksNoCultureLoadsNoIcu) {
+  TempDir data;
+  const std::vector<std::string> args{"--headless", "--scene", "match", "--frames", "1", "--data-dir", data.path()};
+  ASSERT_EQ(RunProgram("cantoss", args).exitCode, 0);  // a first start may ask
+  setenv("LD_DEBUG", "libs", 1);
+  const auto r = RunProgram("cantoss", args);
+  unsetenv("LD_DEBUG");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_NE(r.err.find("calling init"), std::string::npos) << "the loader said nothing";
+  for (const char* library : {"libicuuc", "libicui18n", "libicudata", "libcantoss_culture"}) {
+    EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded";
   }
 }
 
