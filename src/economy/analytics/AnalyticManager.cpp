@@ -117,6 +117,8 @@ void AnalyticManager::SendEvent(const std::string& eventName, const Parameters& 
 }
 
 void AnalyticManager::Work() {
+  // A phone's SDKs need this thread attached to the application's virtual machine; the
+  // desktop has none, and the local receivers need nothing of the kind.
   std::vector<Pending> batch;
   for (;;) {
     {

@@ -10,14 +10,14 @@
 // parameters its name held when it was queued, so a name queued twice before the worker
 // runs is delivered twice, each with its own values.
 //
-// Threads: the main thread queues (one lock, a map write, a copy of that name's parameters
-// and a queue append: well under a microsecond, bench/analytics_queue.cpp; it never waits
-// for a receiver). The worker, a background task started when the manager is created,
-// sleeps on a condition variable while the queue is empty, takes the whole queue under the
-// lock and sends outside it. An error while sending one event is logged and the worker goes
-// on with the next. When the manager goes (its scene unloads) the worker sends what is
-// still queued and is joined, so no event is lost at a scene change; CustomEvent on a
-// manager that has gone only queues.
+// Threads: the main thread queues (one lock, a timestamp, a shared reference to the name's
+// parameters and a queue append, about 0.1 us, bench/analytics.cpp; setting parameters
+// copies the name's map when a queued event still holds it; it never waits for a receiver).
+// The worker, a background task started when the manager is created, sleeps on a condition
+// variable while the queue is empty, takes the whole queue under the lock and sends outside
+// it. An error while sending one event is logged and the worker goes on with the next.
+// When the manager goes (its scene unloads) the worker sends what is still queued and is
+// joined, so no event is lost at a scene change; CustomEvent after that only queues.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
