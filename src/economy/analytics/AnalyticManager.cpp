@@ -35,24 +35,28 @@ Routine AnalyticManager::TakeSocialSdkWhenReady() {
 
 void AnalyticManager::OnInitComplete() { _isSocialInitialized.store(true, std::memory_order_release); }
 
-AnalyticManager::Parameters& AnalyticManager::WritableLocked(const std::string& eventName) {
-  std::shared_ptr<Parameters>& map = _parametersDictionary[eventName].parameters;
-  // Only the dictionary and queued events hold the map, and events are queued under the lock:
-  // a count of 1 cannot grow behind our back. The worker dropping its copy meanwhile only
-  // costs a copy that was not needed.
-  if (map.use_count() > 1) map = std::make_shared<Parameters>(*map);
-  return *map;
+void AnalyticManager::SetLocked(NameParameters& entry, const std::string& parameterName, const Value& value) {
+  entry.parameters.insert_or_assign(parameterName, value);
+  // One change per parameter is enough: the next event carries the latest value.
+  for (auto& [name, v] : entry.unsent) {
+    if (name == parameterName) {
+      v = value;
+      return;
+    }
+  }
+  entry.unsent.emplace_back(parameterName, value);
 }
 
 void AnalyticManager::AddEventParameter(const std::string& eventName, const std::string& parameterName, Value value) {
   std::lock_guard lock(_lock);
-  WritableLocked(eventName).insert_or_assign(parameterName, std::move(value));
+  SetLocked(_parametersDictionary[eventName], parameterName, value);
 }
 
-void AnalyticManager::QueueLocked(const std::string& eventName) {
-  NameParameters& entry = _parametersDictionary[eventName];
+void AnalyticManager::QueueLocked(const std::string& eventName, NameParameters& entry) {
+  // The timestamp changes with every event: it is kept beside the map, not in it.
   entry.lastTimestamp = analytics::UnixTimeMilliseconds();
-  pendingEvents.push_back(Pending{eventName, entry.parameters, entry.lastTimestamp});
+  pendingEvents.push_back(Pending{eventName, std::move(entry.unsent), entry.lastTimestamp});
+  entry.unsent.clear();
   ++_queuedCount;
 }
 
@@ -61,7 +65,7 @@ void AnalyticManager::CustomEvent(const std::string& eventName) {
   {
     std::lock_guard lock(_lock);
     wasEmpty = pendingEvents.empty();
-    QueueLocked(eventName);
+    QueueLocked(eventName, _parametersDictionary[eventName]);
   }
   // The worker takes the whole queue at once: only the first event of a batch wakes it.
   if (wasEmpty) _wake.notify_one();
@@ -72,12 +76,10 @@ void AnalyticManager::CustomEvent(const std::string& eventName,
   bool wasEmpty = false;
   {
     std::lock_guard lock(_lock);
-    if (!parameters.empty()) {
-      Parameters& map = WritableLocked(eventName);
-      for (const auto& [name, value] : parameters) map.insert_or_assign(name, value);
-    }
+    NameParameters& entry = _parametersDictionary[eventName];
+    for (const auto& [name, value] : parameters) SetLocked(entry, name, value);
     wasEmpty = pendingEvents.empty();
-    QueueLocked(eventName);
+    QueueLocked(eventName, entry);
   }
   if (wasEmpty) _wake.notify_one();
 }
@@ -86,7 +88,7 @@ AnalyticManager::Parameters AnalyticManager::ParametersOf(const std::string& eve
   std::lock_guard lock(_lock);
   auto it = _parametersDictionary.find(eventName);
   if (it == _parametersDictionary.end()) return {};
-  Parameters out = *it->second.parameters;
+  Parameters out = it->second.parameters;
   if (it->second.lastTimestamp != 0) out.insert_or_assign(std::string(kTimestampParameter), it->second.lastTimestamp);
   return out;
 }
@@ -132,9 +134,9 @@ void AnalyticManager::Work() {
     }
     for (Pending& event : batch) {
       try {
-        Parameters parameters = *event.parameters;
+        Parameters& parameters = _sentParameters[event.name];
+        for (auto& [name, value] : event.changes) parameters.insert_or_assign(std::move(name), std::move(value));
         parameters.insert_or_assign(std::string(kTimestampParameter), event.timestamp);
-        event.parameters.reset();
         SendEvent(event.name, parameters);
       } catch (const std::exception& e) {
         Debug::LogError("Analytics event " + event.name + " not sent: " + e.what());
