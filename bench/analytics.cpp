@@ -1,8 +1,10 @@
 // What analytics costs the game.
 //   QueueEvent              CustomEvent(name) on the main thread while the worker drains:
-//                           a lock, a map write, a copy of the name's parameters, a queue
-//                           append and a wake-up. Target: under 1 us.
-//   QueueEventWithParameters the same with three parameters set first, as a match end does.
+//                           a lock, a map look-up, a timestamp, a queue append and, for the
+//                           first event of a batch, a wake-up. Target: under 1 us.
+//   QueueEventWithParameters the same with three parameters set first, as a match end does
+//                           (each set once in the name's map and once in the changes the
+//                           event carries).
 //   IdleWorkerCpu           the process's CPU time over one second with the manager up and
 //                           nothing queued (counter cpu_us_per_idle_s), against
 //   IdleBaselineCpu         the same second with no manager: the worker sleeps on a
