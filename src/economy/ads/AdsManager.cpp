@@ -37,13 +37,18 @@ bool AdsManager::IsAdRemoved() const { return settings::Settings::GetInt(kNoAdsK
 void AdsManager::SetIsAdRemoved(bool removed) { settings::Settings::SetInt(kNoAdsKey, removed ? 1 : 0); }
 
 void AdsManager::ShowDisplayAd(const std::string& placementID, const std::function<void()>& OnClosed) {
-  const bool vetoed = displayAd.externalShowValidation && !displayAd.externalShowValidation();
-  if (!vetoed && Time::realtimeSinceStartup() - lastVideoRewardShowTime >= kInterstitialShowDelayAfterVideoReward) {
-    // An interstitial would be shown here when ads are not removed; with no network
-    // connected nothing is.
-    const bool removed = IsAdRemoved();
-    Debug::LogVerbose("Interstitial " + placementID + (removed ? ": ads removed" : ": no ad network, none shown"));
+  // Why nothing is shown goes to the debug log: the one trace of a request with no network.
+  const char* why = "vetoed by its placement";
+  if (!displayAd.externalShowValidation || displayAd.externalShowValidation()) {
+    if (Time::realtimeSinceStartup() - lastVideoRewardShowTime < kInterstitialShowDelayAfterVideoReward) {
+      why = "within 25 s of start-up or the last rewarded video";
+    } else {
+      // An interstitial would be shown here when ads are not removed; with no network
+      // connected nothing is.
+      why = IsAdRemoved() ? "ads removed" : "no ad network";
+    }
   }
+  Debug::LogVerbose("Interstitial " + placementID + " not shown: " + why);
   if (OnClosed) OnClosed();
 }
 

@@ -35,44 +35,62 @@ Routine AnalyticManager::TakeSocialSdkWhenReady() {
 
 void AnalyticManager::OnInitComplete() { _isSocialInitialized.store(true, std::memory_order_release); }
 
-void AnalyticManager::AddEventParameterLocked(const std::string& eventName, const std::string& parameterName,
-                                              Value value) {
-  _parametersDictionary[eventName].insert_or_assign(parameterName, std::move(value));
+void AnalyticManager::SetLocked(NameParameters& entry, const std::string& parameterName, const Value& value) {
+  entry.parameters.insert_or_assign(parameterName, value);
+  // One change per parameter is enough: the next event carries the latest value.
+  for (auto& [name, v] : entry.unsent) {
+    if (name == parameterName) {
+      v = value;
+      return;
+    }
+  }
+  entry.unsent.emplace_back(parameterName, value);
 }
 
 void AnalyticManager::AddEventParameter(const std::string& eventName, const std::string& parameterName, Value value) {
   std::lock_guard lock(_lock);
-  AddEventParameterLocked(eventName, parameterName, std::move(value));
+  SetLocked(_parametersDictionary[eventName], parameterName, value);
 }
 
-void AnalyticManager::QueueLocked(const std::string& eventName) {
-  AddEventParameterLocked(eventName, std::string(kTimestampParameter), analytics::UnixTimeMilliseconds());
-  pendingEvents.push_back(Pending{eventName, _parametersDictionary[eventName]});
+void AnalyticManager::QueueLocked(const std::string& eventName, NameParameters& entry) {
+  // The timestamp changes with every event: it is kept beside the map, not in it.
+  entry.lastTimestamp = analytics::UnixTimeMilliseconds();
+  pendingEvents.push_back(Pending{eventName, std::move(entry.unsent), entry.lastTimestamp});
+  entry.unsent.clear();
   ++_queuedCount;
 }
 
 void AnalyticManager::CustomEvent(const std::string& eventName) {
+  bool wasEmpty = false;
   {
     std::lock_guard lock(_lock);
-    QueueLocked(eventName);
+    wasEmpty = pendingEvents.empty();
+    QueueLocked(eventName, _parametersDictionary[eventName]);
   }
-  _wake.notify_one();
+  // The worker takes the whole queue at once: only the first event of a batch wakes it.
+  if (wasEmpty) _wake.notify_one();
 }
 
 void AnalyticManager::CustomEvent(const std::string& eventName,
                                   const std::vector<std::pair<std::string, Value>>& parameters) {
+  bool wasEmpty = false;
   {
     std::lock_guard lock(_lock);
-    for (const auto& [name, value] : parameters) AddEventParameterLocked(eventName, name, value);
-    QueueLocked(eventName);
+    NameParameters& entry = _parametersDictionary[eventName];
+    for (const auto& [name, value] : parameters) SetLocked(entry, name, value);
+    wasEmpty = pendingEvents.empty();
+    QueueLocked(eventName, entry);
   }
-  _wake.notify_one();
+  if (wasEmpty) _wake.notify_one();
 }
 
 AnalyticManager::Parameters AnalyticManager::ParametersOf(const std::string& eventName) const {
   std::lock_guard lock(_lock);
   auto it = _parametersDictionary.find(eventName);
-  return it == _parametersDictionary.end() ? Parameters{} : it->second;
+  if (it == _parametersDictionary.end()) return {};
+  Parameters out = it->second.parameters;
+  if (it->second.lastTimestamp != 0) out.insert_or_assign(std::string(kTimestampParameter), it->second.lastTimestamp);
+  return out;
 }
 
 size_t AnalyticManager::pendingCount() const {
@@ -101,30 +119,38 @@ void AnalyticManager::SendEvent(const std::string& eventName, const Parameters& 
 }
 
 void AnalyticManager::Work() {
-  std::deque<Pending> batch;
+  // A phone's SDKs need this thread attached to the application's virtual machine; the
+  // desktop has none, and the local receivers need nothing of the kind.
+  std::vector<Pending> batch;
   for (;;) {
     {
       std::unique_lock lock(_lock);
       _wake.wait(lock, [this] { return !pendingEvents.empty() || !_working.load(std::memory_order_acquire); });
       // Stopping still sends what was queued first.
       if (pendingEvents.empty()) return;
+      // The main thread gets the emptied batch back, with its room: queueing allocates
+      // nothing once the two have grown.
       batch.swap(pendingEvents);
     }
-    for (const Pending& event : batch) {
+    for (Pending& event : batch) {
       try {
-        SendEvent(event.name, event.parameters);
+        Parameters& parameters = _sentParameters[event.name];
+        for (auto& [name, value] : event.changes) parameters.insert_or_assign(std::move(name), std::move(value));
+        parameters.insert_or_assign(std::string(kTimestampParameter), event.timestamp);
+        SendEvent(event.name, parameters);
       } catch (const std::exception& e) {
         Debug::LogError("Analytics event " + event.name + " not sent: " + e.what());
       } catch (...) {
         Debug::LogError("Analytics event " + event.name + " not sent: unknown error");
       }
     }
+    const size_t sent = batch.size();
+    batch.clear();
     {
       std::lock_guard lock(_lock);
-      _deliveredCount += batch.size();
+      _deliveredCount += sent;
     }
     _delivered.notify_all();
-    batch.clear();
   }
 }
 

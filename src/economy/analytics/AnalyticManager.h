@@ -10,18 +10,17 @@
 // parameters its name held when it was queued, so a name queued twice before the worker
 // runs is delivered twice, each with its own values.
 //
-// Threads: the main thread queues (one lock, a map write, a copy of that name's parameters
-// and a queue append: well under a microsecond, bench/analytics_queue.cpp; it never waits
-// for a receiver). The worker, a background task started when the manager is created,
-// sleeps on a condition variable while the queue is empty, takes the whole queue under the
-// lock and sends outside it. An error while sending one event is logged and the worker goes
-// on with the next. When the manager goes (its scene unloads) the worker sends what is
-// still queued and is joined, so no event is lost at a scene change; CustomEvent on a
-// manager that has gone only queues.
+// Threads: the main thread queues (one lock, a timestamp, the name's parameter changes and a
+// queue append, about 0.1 us, bench/analytics.cpp; it never waits for a receiver).
+// The worker, a background task started when the manager is created, sleeps on a condition
+// variable while the queue is empty, takes the whole queue under the lock and sends outside
+// it. An error while sending one event is logged and the worker goes on with the next.
+// When the manager goes (its scene unloads) the worker sends what is still queued and is
+// joined, so no event is lost at a scene change; CustomEvent after that only queues.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -76,13 +75,25 @@ class AnalyticManager : public LazySingleton<AnalyticManager> {
   void OnDestroy() override;
 
  private:
+  using Changes = std::vector<std::pair<std::string, Value>>;
+  // One event waiting for the worker: the parameter changes made to its name since the
+  // name's previous event was queued, in order, and its timestamp. The worker keeps its own
+  // copy of every name's parameters and applies the changes in queue order, so each event
+  // goes out with exactly what its name held when it was queued, and the main thread never
+  // copies a map.
   struct Pending {
     std::string name;
-    Parameters parameters;
+    Changes changes;
+    int64_t timestamp = 0;
+  };
+  struct NameParameters {
+    Parameters parameters;  // what the name holds now, but for its timestamp
+    Changes unsent;         // changes the next queued event of the name carries
+    int64_t lastTimestamp = 0;
   };
 
-  void AddEventParameterLocked(const std::string& eventName, const std::string& parameterName, Value value);
-  void QueueLocked(const std::string& eventName);
+  void SetLocked(NameParameters& entry, const std::string& parameterName, const Value& value);
+  void QueueLocked(const std::string& eventName, NameParameters& entry);
   void Work();
   // Sends what is queued, then ends and joins the worker; once.
   void StopWorker();
@@ -92,8 +103,10 @@ class AnalyticManager : public LazySingleton<AnalyticManager> {
   std::condition_variable _wake;
   std::condition_variable _delivered;
   uint64_t _queuedCount = 0, _deliveredCount = 0;  // under _lock
-  std::unordered_map<std::string, Parameters> _parametersDictionary;
-  std::deque<Pending> pendingEvents;
+  std::unordered_map<std::string, NameParameters> _parametersDictionary;
+  std::vector<Pending> pendingEvents;
+  // The worker's own copy of each name's parameters; touched by the worker alone.
+  std::unordered_map<std::string, Parameters> _sentParameters;
   std::atomic<bool> _working{false};
   task::BackgroundTask _workingThread{"analytics"};
   std::atomic<analytics::SocialSdk*> _socialSdk{nullptr};

@@ -14,7 +14,8 @@ namespace cantoss::analytics {
 struct SocialSdk::State {
   std::mutex mutex;
   std::atomic<bool> initialized{false};
-  bool pending = false;
+  // Read without the lock by the frame pump, which has nothing to do on almost every frame.
+  std::atomic<bool> pending{false};
   int initFrames = kDefaultInitFrames;
   int framesLeft = 0;
   std::vector<std::function<void()>> callbacks;
@@ -55,6 +56,7 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
 }
 
 void SocialSdk::AdvanceFrame() {
+  if (!_state->pending.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> callbacks;
   {
     std::lock_guard lock(_state->mutex);

@@ -1,62 +1,79 @@
 #include "platform/device/Culture.h"
 
-#include <unicode/locid.h>
-#include <unicode/uloc.h>
-#include <unicode/unistr.h>
+#include <dlfcn.h>
 
-#include <array>
 #include <cstdlib>
-#include <set>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+
+#include "platform/device/detail/CultureModule.h"
+#include "platform/engine/Log.h"
 
 namespace cantoss::device {
 
 namespace {
 
+namespace fs = std::filesystem;
+using detail::CultureModule;
+
 // Locale ids we build are short; anything longer than this is not a locale we would know.
 constexpr size_t kMaxLocaleId = 96;
 
-std::string EnglishDisplayName(const char* localeId) {
-  icu::UnicodeString text;
-  icu::Locale(localeId).getDisplayName(icu::Locale::getEnglish(), text);
-  std::string out;
-  text.toUTF8String(out);
+std::vector<std::string> ModuleCandidates() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    out.push_back((exe.parent_path() / detail::kCultureModuleFile).string());
+    out.push_back((exe.parent_path().parent_path() / "lib" / "cantoss" / detail::kCultureModuleFile).string());
+  }
+#ifdef CANTOSS_CULTURE_MODULE_DIR
+  // Tests, benchmarks and fuzz targets run from other folders of the build tree.
+  out.push_back(std::string(CANTOSS_CULTURE_MODULE_DIR) + "/" + detail::kCultureModuleFile);
+#endif
   return out;
 }
 
-// Keywords (collation=traditional and the like) do not make another culture.
-std::string BaseName(const char* localeId) {
-  std::array<char, ULOC_FULLNAME_CAPACITY> buf{};
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = uloc_getBaseName(localeId, buf.data(), static_cast<int32_t>(buf.size()), &status);
-  if (U_FAILURE(status) || n <= 0 || n >= static_cast<int32_t>(buf.size())) return {};
-  return std::string(buf.data(), static_cast<size_t>(n));
+const CultureModule* OpenModule(const std::string& path, std::string& why) {
+  void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* e = dlerror();
+    why = e != nullptr ? e : "cannot be opened";
+    return nullptr;
+  }
+  void* symbol = dlsym(lib, detail::kCultureModuleEntry);
+  const CultureModule* (*entry)() = nullptr;
+  if (symbol != nullptr) std::memcpy(&entry, &symbol, sizeof entry);  // object to function pointer, as POSIX allows
+  const CultureModule* module = entry != nullptr ? entry() : nullptr;
+  if (module == nullptr || module->version != detail::kCultureModuleVersion || module->cultureSize != sizeof(Culture) ||
+      module->lcidOfLocale == nullptr || module->cultureOfLcid == nullptr || module->allCultures == nullptr) {
+    why = "not the culture module of this build of the game";
+    dlclose(lib);
+    return nullptr;
+  }
+  return module;
 }
 
-std::string LanguageTag(const std::string& base) {
-  std::array<char, ULOC_FULLNAME_CAPACITY> buf{};
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = uloc_toLanguageTag(base.c_str(), buf.data(), static_cast<int32_t>(buf.size()), false, &status);
-  if (U_FAILURE(status) || n <= 0 || n >= static_cast<int32_t>(buf.size())) return {};
-  return std::string(buf.data(), static_cast<size_t>(n));
-}
-
-// The culture of an ICU locale id known to carry `lcid`.
-Culture Describe(int lcid, const std::string& base) {
-  Culture c;
-  c.lcid = lcid;
-  c.name = LanguageTag(base);
-  c.englishName = EnglishDisplayName(base.c_str());
-  c.twoLetterIsoLanguageName = icu::Locale(base.c_str()).getLanguage();
-  return c;
-}
-
-// An ICU locale id with a real LCID, by its base name; 0 when ICU has none for it.
-int LcidOf(const std::string& base) {
-  if (base.empty()) return 0;
-  const uint32_t lcid = uloc_getLCID(base.c_str());
-  // 127 is ICU's en_US_POSIX; for us it only ever means the invariant culture.
-  return lcid == static_cast<uint32_t>(kInvariantLcid) ? 0 : static_cast<int>(lcid);
+// The module, opened once; nullptr (logged once) when it cannot be: every question is then
+// answered with the invariant culture.
+const CultureModule* Module() {
+  static std::once_flag once;
+  static const CultureModule* module = nullptr;
+  std::call_once(once, [] {
+    std::string tried;
+    for (const std::string& path : ModuleCandidates()) {
+      std::error_code ec;
+      std::string why = "not there";
+      if (fs::exists(path, ec) && (module = OpenModule(path, why)) != nullptr) return;
+      tried += (tried.empty() ? "" : "; ") + path + ": " + why;
+    }
+    Debug::LogError(std::string("Cultures: cannot load ") + detail::kCultureModuleFile + " (" + tried +
+                    "); every language reads as the invariant culture");
+  });
+  return module;
 }
 
 bool LocaleCharacter(char ch) {
@@ -78,13 +95,12 @@ Culture CultureFromLocaleName(const std::string& locale) {
   for (char ch : id) {
     if (!LocaleCharacter(ch)) return InvariantCulture();
   }
-  // ICU falls back to the language's code for a territory it has none for ("es_ZZ" is 10);
-  // the culture is then whatever that code stands for, so both directions agree.
-  std::string full = BaseName(std::string(id).c_str());
-  int lcid = LcidOf(full);
-  if (lcid == 0) lcid = LcidOf(icu::Locale(full.c_str()).getLanguage());
-  if (lcid != 0) {
-    if (std::optional<Culture> culture = CultureFromLcid(lcid)) return *culture;
+  const CultureModule* module = Module();
+  if (module == nullptr) return InvariantCulture();
+  // The culture is whatever the LCID stands for, so both directions agree ("es_ZZ" is 10,
+  // plain Spanish).
+  if (const int lcid = module->lcidOfLocale(std::string(id)); lcid != 0) {
+    if (std::optional<Culture> culture = module->cultureOfLcid(lcid)) return *culture;
   }
   return InvariantCulture();
 }
@@ -100,25 +116,16 @@ Culture CurrentUICulture() {
 std::optional<Culture> CultureFromLcid(int lcid) {
   if (lcid == kInvariantLcid) return InvariantCulture();
   if (lcid <= 0) return std::nullopt;
-  std::array<char, ULOC_FULLNAME_CAPACITY> buf{};
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = uloc_getLocaleForLCID(static_cast<uint32_t>(lcid), buf.data(), static_cast<int32_t>(buf.size()), &status);
-  if (U_FAILURE(status) || n <= 0 || n >= static_cast<int32_t>(buf.size())) return std::nullopt;
-  const std::string base = BaseName(buf.data());
-  // 0 is ICU's root locale, which is no language.
-  if (base.empty() || base == "root") return std::nullopt;
-  return Describe(lcid, base);
+  const CultureModule* module = Module();
+  if (module == nullptr) return std::nullopt;
+  return module->cultureOfLcid(lcid);
 }
 
 std::vector<Culture> AllCultures() {
   std::vector<Culture> all{InvariantCulture()};
-  std::set<int> seen{kInvariantLcid};
-  const int32_t count = uloc_countAvailable();
-  for (int32_t i = 0; i < count; ++i) {
-    const std::string base = BaseName(uloc_getAvailable(i));
-    const int lcid = LcidOf(base);
-    if (lcid == 0 || !seen.insert(lcid).second) continue;
-    all.push_back(Describe(lcid, base));
+  if (const CultureModule* module = Module()) {
+    std::vector<Culture> known = module->allCultures();
+    all.insert(all.end(), known.begin(), known.end());
   }
   return all;
 }
