@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/engine/FieldCheck.h"
 #include "platform/engine/Log.h"
@@ -160,6 +161,13 @@ CANTOSS_TYPE(BarTweenHelper) {
   t.Field("onClick", &BarTweenHelper::onClick);
   t.Check([](const BarTweenHelper& bar) -> std::string {
     if (bar.zones.empty()) return "zones: a timing bar needs at least one zone";
+    for (size_t i = 0; i < bar.zones.size(); ++i) {
+      // The slider could never stand inside such a zone.
+      if (!(bar.zones[i].max > bar.zones[i].min)) {
+        return "zones: [" + std::to_string(i) + "]: max must be more than min, got min " +
+               check::FormatNumber(bar.zones[i].min) + " and max " + check::FormatNumber(bar.zones[i].max);
+      }
+    }
     return check::Above("tweenTime", bar.tweenTime, 0);
   });
   t.Method("StartTween", &BarTweenHelper::StartTween);

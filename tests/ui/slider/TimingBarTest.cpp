@@ -217,8 +217,17 @@ TEST_F(TimingBarTest, TheZoneTextGoesThroughTheLocalizedFormat) {
 }
 
 TEST_F(TimingBarTest, BarsThatCannotWorkAreRefusedOrSaySo) {
-  EXPECT_THAT(engine().LoadSceneFromJson(BarScene(R"(, "zones": [])"), "bar"),
-              HasSubstr("BarTweenHelper: zones: a timing bar needs at least one zone"));
+  struct Case {
+    std::string fields;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"(, "zones": [])", "BarTweenHelper: zones: a timing bar needs at least one zone"},
+      {R"(, "zones": [{"min": 0, "max": 0.5}, {"min": 0.5, "max": 0.5}])",
+       "BarTweenHelper: zones: [1]: max must be more than min, got min 0.5 and max 0.5"},
+      {R"(, "tweenTime": 0)", "BarTweenHelper: tweenTime: must be more than 0, got 0"},
+  };
+  for (const Case& c : cases) EXPECT_THAT(engine().LoadSceneFromJson(BarScene(c.fields), "bar"), HasSubstr(c.error)) << c.fields;
 
   LoadScene(R"({"objects": [{"name": "Lonely", "components": [{"type": "RectTransform"},
     {"type": "BarTweenHelper", "zones": [{"min": 0, "max": 1}]}]}]})");
