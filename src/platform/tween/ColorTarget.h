@@ -3,7 +3,8 @@
 // labels (their colour), renderers (their material's colour), canvas groups (their
 // opacity, as the alpha of the colour they report). Such a component implements
 // ColorTarget; ColorTo and FadeTo below, and TweenAnimation's Fade and Color kinds, then
-// drive it:
+// drive it. Every UI graphic (ui::Graphic: images, text labels) and ui::CanvasGroup does,
+// the group much like this:
 //
 //   class CanvasGroup : public Component, public tween::ColorTarget {
 //    public:

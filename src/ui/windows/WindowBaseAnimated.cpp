@@ -7,14 +7,9 @@
 
 namespace cantoss {
 
-void WindowBaseAnimated::Initialize() {
-  WindowBase::Initialize();
-  Listen(openAnimations);
-  Listen(closeAnimations);
-}
-
-// Registration may run again (a re-enabled manager): the listener is taken off first, so
-// each animation tells this window once.
+// Listening from the moment a list is played, not from registration, covers windows used
+// without a manager and lists changed at run time; the listener is taken off first, so each
+// animation tells this window once however often it is played.
 void WindowBaseAnimated::Listen(std::vector<Ref<tween::TweenAnimation>>& list) {
   for (const Ref<tween::TweenAnimation>& a : list) {
     if (tween::TweenAnimation* animation = a.get()) {
@@ -31,6 +26,7 @@ void WindowBaseAnimated::Open() {
   if (openAnimations.empty()) return;
   Stop(closeAnimations);
   _phase = Phase::Opening;
+  Listen(openAnimations);
   Restart(openAnimations);
   // Nothing left to wait for (every animation missing, or finished at once).
   if (_phase == Phase::Opening && AllDone(openAnimations)) AnimationCompleted();
@@ -41,6 +37,7 @@ void WindowBaseAnimated::Close() {
   if (closeAnimations.empty()) return;
   Stop(openAnimations);
   _phase = Phase::Closing;
+  Listen(closeAnimations);
   Restart(closeAnimations);
   if (_phase == Phase::Closing && AllDone(closeAnimations)) AnimationCompleted();
 }

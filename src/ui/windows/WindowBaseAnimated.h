@@ -38,7 +38,6 @@ class WindowBaseAnimated : public WindowBase {
   std::vector<Ref<tween::TweenAnimation>> openAnimations;
   std::vector<Ref<tween::TweenAnimation>> closeAnimations;
 
-  void Initialize() override;
   void Open() override;
   void Close() override;
   void CloseImmediate() override;

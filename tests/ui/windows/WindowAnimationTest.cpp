@@ -40,7 +40,6 @@ class WindowAnimationTest : public EngineTest {
     LoadScene(AnimatedWindowScene(closeFade));
     engine().StepFrames(1);
     auto& window = *engine().Find("W")->GetComponent<JournalAnimatedWindow>();
-    window.Initialize();
     window.SetOnComplete([] { Journal().push_back("callback"); });
     return window;
   }
