@@ -5,6 +5,7 @@
 // the windows' load checks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
 #include "ui/widgets/UI_CircleController.h"
+#include "ui/widgets/UI_RadialSprite.h"
 #include "ui/windows/WindowBubbleImages.h"
 #include "ui/windows/WindowCircularBars.h"
 #include "ui/windows/WindowUISprites.h"
@@ -264,6 +267,54 @@ TEST_F(WorldWidgetsTest, ImagesPulseUnlessAskedNotToAndComeBackAtScaleOneWhenSwi
     StepSeconds(0.5f);
     EXPECT_EQ(image->transform().localScale(), Vector3::one()) << "the pulse went on after its image was switched off";
   }
+}
+
+TEST_F(WorldWidgetsTest, IconSlotsShowAsManySpritesAsBothListsHoldAndCheckMarksDimThem) {
+  // A bar of its own with two icon slots, each an image with a check mark.
+  GameObject& barObject = GameObject::Create("IconBar");
+  barObject.transform().SetParent(&bars->transform(), false);
+  barObject.AddComponent<ui::RectTransform>();
+  UI_BarController& bar = barObject.AddComponent<UI_BarController>();
+  std::vector<UI_RadialSprite*> slots;
+  for (int i = 0; i < 2; ++i) {
+    GameObject& slot = GameObject::Create("Slot");
+    slot.transform().SetParent(&barObject.transform(), false);
+    GameObject& mark = GameObject::Create("Check");
+    mark.transform().SetParent(&slot.transform(), false);
+    UI_RadialSprite& radial = slot.AddComponent<UI_RadialSprite>();
+    radial.image = &slot.AddComponent<ui::Image>();
+    radial.checkMark = &mark;
+    bar.radialSprites.push_back(&radial);
+    slots.push_back(&radial);
+  }
+  const Ref<ui::Sprite> icon = ui::SpriteAtlas::Default()->GetSprite("gift");
+  struct Case {
+    const char* name;
+    std::optional<std::vector<Ref<ui::Sprite>>> sprites;
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"none", std::nullopt, {false, false}},
+      {"fewer sprites than slots", std::vector<Ref<ui::Sprite>>{icon}, {true, false}},
+      {"more sprites than slots", std::vector<Ref<ui::Sprite>>{icon, icon, icon}, {true, true}},
+  };
+  for (const Case& c : cases) {
+    CircularBarData data;
+    data.GetSprites = [&c] { return c.sprites; };
+    data.GetSpriteState = [] { return std::vector<bool>{false, true, true}; };
+    bar.SetData(data);
+    for (size_t i = 0; i < slots.size(); ++i) {
+      EXPECT_EQ(slots[i]->gameObject().activeSelf(), c.shown[i]) << c.name << " slot " << i;
+      if (c.shown[i]) {
+        EXPECT_EQ(slots[i]->image->color.a, 1.0f) << c.name;
+        EXPECT_FALSE(slots[i]->checkMark->activeSelf()) << c.name;
+      }
+    }
+  }
+  bar.UpdateSpritesState();
+  EXPECT_FALSE(slots[0]->checkMark->activeSelf());
+  EXPECT_TRUE(slots[1]->checkMark->activeSelf());
+  EXPECT_EQ(slots[1]->image->color.a, slots[1]->chekMarkEnabledAlpha);
 }
 
 TEST_F(WorldWidgetsTest, TheCircleClampsItsTweenTimeAndLogsWhatItCannotDo) {
