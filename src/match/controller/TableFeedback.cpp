@@ -17,10 +17,6 @@
 namespace cantoss {
 
 void TableFeedback::Start() {
-  // The windows sit inside a template of their own, out of reach of scene references.
-  if (!circularBars) circularBars = FindObjectOfType<WindowCircularBars>(true);
-  if (!bubbleImages) bubbleImages = FindObjectOfType<WindowBubbleImages>(true);
-  if (!uiSprites) uiSprites = FindObjectOfType<WindowUISprites>(true);
   CanThrowGameManager* manager = CanThrowGameManager::Instance();
   if (manager == nullptr) return;
   const Ref<TableFeedback> self(this);

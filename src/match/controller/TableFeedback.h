@@ -31,7 +31,7 @@ class WindowUISprites;
 
 class TableFeedback : public Component {
  public:
-  // The scene's one of each when not assigned.
+  // The match's widget windows (templates/ui/table_widgets.json holds them with this).
   Ref<WindowCircularBars> circularBars;
   Ref<WindowBubbleImages> bubbleImages;
   Ref<WindowUISprites> uiSprites;

@@ -21,9 +21,7 @@ class TableFeedbackTest : public MatchSceneTest {
   void SetUp() override {
     MatchSceneTest::SetUp();
     MatchOptions options;
-    options.extraObjects = {
-        R"({"name": "TableWidgets", "template": "templates/ui/table_widgets.json"})",
-        R"({"name": "Feedback", "components": [{"type": "TableFeedback", "prizeIcon": "gift", "slotHintSprite": "ring"}]})"};
+    options.extraObjects = {R"({"name": "TableWidgets", "template": "templates/ui/table_widgets.json"})"};
     LoadMatch(options);
     bars = engine().FindObjectOfType<WindowCircularBars>();
     bubbles = engine().FindObjectOfType<WindowBubbleImages>();
