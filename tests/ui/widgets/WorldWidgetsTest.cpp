@@ -41,7 +41,8 @@ class WorldWidgetsTest : public EngineTest {
     bars = FindObjectOfType<WindowCircularBars>();
     bubbles = FindObjectOfType<WindowBubbleImages>();
     sprites = FindObjectOfType<WindowUISprites>();
-    // The spec's own minimum counts; the match's template makes its widgets when first needed.
+    // The windows' own default minimum counts; the match's template makes its widgets when
+    // first needed.
     bars->minCircleBarQty = 2;
     bubbles->minBubbleImages = 1;
     sprites->minSprites = 2;
