@@ -26,9 +26,7 @@ constexpr int kWidgets = 100;
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -3], "rotation": [20, 0, 0], "components": [{"type": "Camera"}]},
-  {"name": "Bars", "template": "templates/ui/window_circular_bars.json"},
-  {"name": "Bubbles", "template": "templates/ui/window_bubble_images.json"},
-  {"name": "Sprites", "template": "templates/ui/window_ui_sprites.json"}]})";
+  {"name": "TableWidgets", "template": "templates/ui/table_widgets.json"}]})";
 
 struct World {
   World() {

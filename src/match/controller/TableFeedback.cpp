@@ -17,7 +17,6 @@
 namespace cantoss {
 
 void TableFeedback::Start() {
-  OpenWindows();
   CanThrowGameManager* manager = CanThrowGameManager::Instance();
   if (manager == nullptr) return;
   const Ref<TableFeedback> self(this);
@@ -36,12 +35,10 @@ void TableFeedback::Start() {
   _slotHints.resize(manager->tapes.size());
 }
 
-void TableFeedback::OpenWindows() {
-  // Hidden by the window manager at registration; they hold nothing until asked.
-  for (WindowBase* window : {static_cast<WindowBase*>(circularBars.get()), static_cast<WindowBase*>(bubbleImages.get()),
-                             static_cast<WindowBase*>(uiSprites.get())}) {
-    if (window != nullptr && !window->IsOpen()) window->Open();
-  }
+void TableFeedback::Open(WindowBase* window) {
+  // Hidden by the window manager at registration; each is opened when it first has
+  // something to show, so that a scene start pays for none of them.
+  if (window != nullptr && !window->IsOpen()) window->Open();
 }
 
 void TableFeedback::Update() { UpdateSlotHints(); }
@@ -59,6 +56,7 @@ void TableFeedback::UpdateSlotHints() {
     GameObject* hint = _slotHints[i].get();
     const bool showing = hint != nullptr && hint->activeSelf();
     if (wanted && !showing) {
+      Open(window);
       _slotHints[i] = window->AddImageAtWorldPosition(slotHintSprite, slotHintColor, &slot->transform());
     } else if (!wanted && showing) {
       hint->SetActive(false);  // back to the window's pool
@@ -78,6 +76,7 @@ void TableFeedback::OnPrizeClaimed(TapeBump& tape) {
   data.v2_offset = bubbleOffset;
   data.bubbleImageColor = manager == nullptr || manager->IsPlayerTurn() ? playerBubbleColor : enemyBubbleColor;
   data.TargetPosition = &slot->transform();
+  Open(window);
   window->AddBubbleImageElement(data);
 }
 
@@ -92,6 +91,7 @@ void TableFeedback::OnCanStop() {
   data.TargetPosition = &can->transform();
   data.Progress = [wait, stoppedAt] { return wait > 0.0f ? (Time::time() - stoppedAt) / wait : 1.0f; };
   data.EndsOnZero = false;
+  Open(window);
   window->AddCircularBar(data);
 }
 

@@ -7,8 +7,8 @@
 //     the controller's reviveWaitTime;
 //   - when a tape pays its prize out, a bubble with the prize icon pops over that slot, in
 //     the colour of the side that won it.
-// It only listens to the controller, the tapes and the can, and opens the three windows on
-// its first run; the match plays the same without it.
+// It only listens to the controller, the tapes and the can, and opens each window when it
+// first has something to show; the match plays the same without it.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -24,12 +24,14 @@ namespace cantoss {
 
 class Prize;
 class TapeBump;
+class WindowBase;
 class WindowBubbleImages;
 class WindowCircularBars;
 class WindowUISprites;
 
 class TableFeedback : public Component {
  public:
+  // The match's widget windows (templates/ui/table_widgets.json holds them with this).
   Ref<WindowCircularBars> circularBars;
   Ref<WindowBubbleImages> bubbleImages;
   Ref<WindowUISprites> uiSprites;
@@ -40,7 +42,7 @@ class TableFeedback : public Component {
   // Seconds a bubble stays up before it pops out.
   float bubbleLifeTime = 1.2f;
   // World units above the slot, in the camera's screen plane.
-  Vector2 bubbleOffset{0.0f, 0.3f};
+  Vector2 bubbleOffset{0.0f, 0.15f};
 
   Ref<ui::Sprite> slotHintSprite;
   Color slotHintColor = Color(1.0f, 1.0f, 1.0f, 0.9f);
@@ -54,7 +56,7 @@ class TableFeedback : public Component {
   void OnPrizeClaimed(TapeBump& tape);
   void OnCanStop();
   void UpdateSlotHints();
-  void OpenWindows();
+  static void Open(WindowBase* window);
 
   // One per tape, in the controller's order; empty where no hint shows.
   std::vector<Ref<GameObject>> _slotHints;

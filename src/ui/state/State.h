@@ -61,19 +61,21 @@ class State : public DataAsset {
 
   bool AddTransition(TEnumTransition enumTransition, TEnumState enumState, bool overwriteIfExists) {
     const bool debug = m_FSM != nullptr && m_FSM->Debug();
-    const std::string call = Bare(m_StateID) + " - State.AddTransition(" + Qualified(enumTransition) + ", " +
-                             Qualified(enumState) + ", " + detail::FlagText(overwriteIfExists) + "): ";
+    auto call = [&] {
+      return Bare(m_StateID) + " - State.AddTransition(" + Qualified(enumTransition) + ", " + Qualified(enumState) + ", " +
+             detail::FlagText(overwriteIfExists) + "): ";
+    };
     if (overwriteIfExists) {
       if (debug) {
         const bool present = m_TransitionDictionary.contains(enumTransition);
-        detail::LogStateLine(call + "transition " + (present ? "overwritten." : "added."));
+        detail::LogStateLine(call() + "transition " + (present ? "overwritten." : "added."));
       }
       m_TransitionDictionary[enumTransition] = enumState;
       return true;
     }
-    if (debug) detail::LogStateLine(call + "transition added.");
+    if (debug) detail::LogStateLine(call() + "transition added.");
     if (!m_TransitionDictionary.emplace(enumTransition, enumState).second) {
-      detail::LogStateError("ERROR! " + call + "trying to add transition that already exists.");
+      detail::LogStateError("ERROR! " + call() + "trying to add transition that already exists.");
       return false;
     }
     return true;

@@ -117,38 +117,40 @@ class StateMachine {
     StateType* state = newState.get();
     _owned.push_back(std::move(newState));
     const TEnumState id = state->StateID();
-    const std::string call = Prefix("") + "AddState(" + Qualified(id) + ", " + Name(state) + ", " +
-                             detail::FlagText(overwriteIfExists) + "): ";
+    // Built only for a line that is written: a machine is made on every scene load.
+    auto call = [&] {
+      return Prefix("") + "AddState(" + Qualified(id) + ", " + Name(state) + ", " + detail::FlagText(overwriteIfExists) + "): ";
+    };
     if (overwriteIfExists) {
-      if (m_Debug) detail::LogStateLine(call + "state " + (m_StatesDictionary.contains(id) ? "overwritten." : "added."));
+      if (m_Debug) detail::LogStateLine(call() + "state " + (m_StatesDictionary.contains(id) ? "overwritten." : "added."));
       m_StatesDictionary[id] = state;
       return true;
     }
-    if (m_Debug) detail::LogStateLine(call + "state added.");
+    if (m_Debug) detail::LogStateLine(call() + "state added.");
     if (!m_StatesDictionary.emplace(id, state).second) {
-      detail::LogStateError("ERROR! " + call + "trying to add state that already exists.");
+      detail::LogStateError("ERROR! " + call() + "trying to add state that already exists.");
       return false;
     }
     return true;
   }
 
   bool RemoveState(TEnumState enumState, bool forceIfCurrent) {
-    const std::string call = "RemoveState(" + Qualified(enumState) + ", " + detail::FlagText(forceIfCurrent) + "): ";
+    auto call = [&] { return "RemoveState(" + Qualified(enumState) + ", " + detail::FlagText(forceIfCurrent) + "): "; };
     auto it = m_StatesDictionary.find(enumState);
     if (it == m_StatesDictionary.end()) {
-      detail::LogStateError(Prefix("ERROR! ") + call + "trying to remove a state that does not exist.");
+      detail::LogStateError(Prefix("ERROR! ") + call() + "trying to remove a state that does not exist.");
       return false;
     }
     StateType* state = it->second;
     if (state == m_CurrentState) {
       if (!forceIfCurrent) {
-        detail::LogStateError(Prefix("ERROR! ") + call + "trying to remove current state.");
+        detail::LogStateError(Prefix("ERROR! ") + call() + "trying to remove current state.");
         return false;
       }
-      detail::LogStateWarning(Prefix("WARNING! ") + call + "removing current state.");
+      detail::LogStateWarning(Prefix("WARNING! ") + call() + "removing current state.");
     }
     if (m_TrackStates && m_StateStack && std::find(m_StateStack->begin(), m_StateStack->end(), state) != m_StateStack->end()) {
-      detail::LogStateWarning(Prefix("WARNING! ") + call + "removed state is in state stack.");
+      detail::LogStateWarning(Prefix("WARNING! ") + call() + "removed state is in state stack.");
     }
     if (state == m_CurrentState) m_CurrentState = nullptr;  // left without Exit, as asked
     m_StatesDictionary.erase(it);
@@ -266,14 +268,14 @@ class StateMachine {
   }
 
   void InternalChangeState(StateType* newState, bool isNewState) {
-    const std::string call = Prefix("") + "InternalChangeState(" + Name(newState) + ")";
-    if (m_Debug) detail::LogStateLine(call + ".");
+    auto call = [&] { return Prefix("") + "InternalChangeState(" + Name(newState) + ")"; };
+    if (m_Debug) detail::LogStateLine(call() + ".");
     if (m_CurrentState != nullptr) {
-      if (m_Debug) detail::LogStateLine(call + ": leaving current state " + Name(m_CurrentState) + ".");
+      if (m_Debug) detail::LogStateLine(call() + ": leaving current state " + Name(m_CurrentState) + ".");
       m_CurrentState->Exit();
     }
     m_CurrentState = newState;
-    if (m_Debug) detail::LogStateLine(call + ": entering new state " + Name(newState) + ".");
+    if (m_Debug) detail::LogStateLine(call() + ": entering new state " + Name(newState) + ".");
     newState->Enter();
     if (isNewState && m_TrackStates) m_StateStack->push_back(m_CurrentState);
   }

@@ -21,12 +21,7 @@ class TableFeedbackTest : public MatchSceneTest {
   void SetUp() override {
     MatchSceneTest::SetUp();
     MatchOptions options;
-    options.extraObjects = {
-        R"({"id": "bars", "template": "templates/ui/window_circular_bars.json"})",
-        R"({"id": "bubbles", "template": "templates/ui/window_bubble_images.json"})",
-        R"({"id": "sprites", "template": "templates/ui/window_ui_sprites.json"})",
-        R"({"name": "Feedback", "components": [{"type": "TableFeedback", "circularBars": "@bars",
-            "bubbleImages": "@bubbles", "uiSprites": "@sprites", "prizeIcon": "gift", "slotHintSprite": "ring"}]})"};
+    options.extraObjects = {R"({"name": "TableWidgets", "template": "templates/ui/table_widgets.json"})"};
     LoadMatch(options);
     bars = engine().FindObjectOfType<WindowCircularBars>();
     bubbles = engine().FindObjectOfType<WindowBubbleImages>();

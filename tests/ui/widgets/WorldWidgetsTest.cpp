@@ -5,6 +5,7 @@
 // the windows' load checks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
 #include "ui/widgets/UI_CircleController.h"
+#include "ui/widgets/UI_RadialSprite.h"
 #include "ui/windows/WindowBubbleImages.h"
 #include "ui/windows/WindowCircularBars.h"
 #include "ui/windows/WindowUISprites.h"
@@ -28,9 +31,7 @@ namespace {
 constexpr const char* kScene = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
   {"id": "target", "name": "Target", "position": [0, 0, 0]},
-  {"name": "Bars", "template": "templates/ui/window_circular_bars.json"},
-  {"name": "Bubbles", "template": "templates/ui/window_bubble_images.json"},
-  {"name": "Sprites", "template": "templates/ui/window_ui_sprites.json"}]})";
+  {"name": "TableWidgets", "template": "templates/ui/table_widgets.json"}]})";
 
 class WorldWidgetsTest : public EngineTest {
  protected:
@@ -40,6 +41,11 @@ class WorldWidgetsTest : public EngineTest {
     bars = FindObjectOfType<WindowCircularBars>();
     bubbles = FindObjectOfType<WindowBubbleImages>();
     sprites = FindObjectOfType<WindowUISprites>();
+    // The windows' own default minimum counts; the match's template makes its widgets when
+    // first needed.
+    bars->minCircleBarQty = 2;
+    bubbles->minBubbleImages = 1;
+    sprites->minSprites = 2;
     for (WindowBase* w : std::vector<WindowBase*>{bars, bubbles, sprites}) {
       w->Initialize();  // as the window manager does at registration
       w->Open();
@@ -50,7 +56,8 @@ class WorldWidgetsTest : public EngineTest {
   // The anchored position the widget over world point p should have.
   Vector2 Expected(Vector3 p, const WindowBase& window) {
     const Vector3 v = render::Camera::main()->WorldToViewportPoint(p);
-    const Vector2 size = window.gameObject().GetComponent<ui::RectTransform>()->rect().size();
+    const Vector2 size = window.transform().root()->gameObject().GetComponent<ui::RectTransform>()->rect().size();
+    EXPECT_GT(size.x, 100.0f) << "the widgets' canvas has no size";
     return Vector2(v.x * size.x - size.x / 2, v.y * size.y - size.y / 2);
   }
   static Vector2 At(const Component& widget) { return widget.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition(); }
@@ -99,8 +106,16 @@ TEST_F(WorldWidgetsTest, ABarPollsAtItsRateButFollowsItsTargetEveryFrame) {
   data.UpdateRate = 0.5f;
   data.showTextBubble = true;
   data.UpdateText = [&progress] { return std::to_string(static_cast<int>(progress * 100)) + "%"; };
-  UI_BarController* bar = bars->AddAndGetCircularBar(data);
-  ASSERT_NE(bar, nullptr);
+  // The match's bar has no caption: this one gets a caption bubble of its own.
+  UI_BarController* bar = bars->pool().queue().front().get();
+  GameObject& captionBubble = GameObject::Create("CaptionBubble");
+  captionBubble.transform().SetParent(&bar->transform(), false);
+  captionBubble.SetActive(false);
+  GameObject& caption = GameObject::Create("Caption");
+  caption.transform().SetParent(&captionBubble.transform(), false);
+  bar->showText = &caption.AddComponent<ui::TextLabel>();
+  ASSERT_EQ(bars->AddAndGetCircularBar(data), bar);
+  EXPECT_TRUE(captionBubble.activeSelf());
   const ui::Image* circle = bar->circleController->uiCircle.get();
   EXPECT_EQ(circle->fillAmount, 0.0f);  // a filling bar starts empty
   EXPECT_EQ(bar->showText->text, "25%");
@@ -185,11 +200,11 @@ TEST_F(WorldWidgetsTest, WidgetsWhoseTargetIsDestroyedEndThemselvesAndComeBack) 
   EXPECT_FALSE(image->activeSelf());
   EXPECT_EQ(sprites->pool().queue().size(), imagesWaiting + 1);
   StepSeconds(1.0f);  // the bubble pops out
-  EXPECT_EQ(bubbles->pool().queue().size(), 2u);
+  EXPECT_EQ(bubbles->pool().queue().size(), static_cast<size_t>(bubbles->pool().created()));
 }
 
 TEST_F(WorldWidgetsTest, ABubbleShrinksAfterItsLifeAndIsSwitchedOffATweenLater) {
-  ASSERT_EQ(bubbles->pool().queue().size(), 2u);
+  ASSERT_EQ(bubbles->pool().queue().size(), 1u);
   UI_BubbleElementController* bubble = bubbles->pool().queue().front().get();
   BubbleImageData data;
   data.TargetPosition = target;
@@ -206,12 +221,12 @@ TEST_F(WorldWidgetsTest, ABubbleShrinksAfterItsLifeAndIsSwitchedOffATweenLater) 
   while (completedAt < 0 && Time::time() - shownAt < 5) engine().StepFrames(1);
   EXPECT_NEAR(completedAt - shownAt, 2.845f, 1.5f / 60);
   EXPECT_TRUE(bubble->gameObject().activeSelf());
-  EXPECT_EQ(bubbles->pool().queue().size(), 1u) << "back in the queue before it was switched off";
+  EXPECT_TRUE(bubbles->pool().queue().empty()) << "back in the queue before it was switched off";
 
   while (bubble->gameObject().activeSelf() && Time::time() - completedAt < 3) engine().StepFrames(1);
   EXPECT_NEAR(Time::time() - completedAt, 0.845f, 1.5f / 60);
   EXPECT_NEAR(bubble->transform().localScale().x, 0.0f, 1e-3f);
-  EXPECT_EQ(bubbles->pool().queue().size(), 2u);
+  EXPECT_EQ(bubbles->pool().queue().size(), 1u);
   EXPECT_EQ(bubbles->pool().queue().back().get(), bubble);
 }
 
@@ -233,7 +248,7 @@ TEST_F(WorldWidgetsTest, ABubbleAskedForWhileAnotherShrinksIsNeverLost) {
 }
 
 TEST_F(WorldWidgetsTest, ImagesPulseUnlessAskedNotToAndComeBackAtScaleOneWhenSwitchedOff) {
-  ASSERT_EQ(sprites->pool().queue().size(), 4u);
+  ASSERT_EQ(sprites->pool().queue().size(), 2u);
   struct Case {
     bool canTween;
     float scaleAfterOneHalfPeriod;
@@ -253,6 +268,54 @@ TEST_F(WorldWidgetsTest, ImagesPulseUnlessAskedNotToAndComeBackAtScaleOneWhenSwi
     StepSeconds(0.5f);
     EXPECT_EQ(image->transform().localScale(), Vector3::one()) << "the pulse went on after its image was switched off";
   }
+}
+
+TEST_F(WorldWidgetsTest, IconSlotsShowAsManySpritesAsBothListsHoldAndCheckMarksDimThem) {
+  // A bar of its own with two icon slots, each an image with a check mark.
+  GameObject& barObject = GameObject::Create("IconBar");
+  barObject.transform().SetParent(&bars->transform(), false);
+  barObject.AddComponent<ui::RectTransform>();
+  UI_BarController& bar = barObject.AddComponent<UI_BarController>();
+  std::vector<UI_RadialSprite*> slots;
+  for (int i = 0; i < 2; ++i) {
+    GameObject& slot = GameObject::Create("Slot");
+    slot.transform().SetParent(&barObject.transform(), false);
+    GameObject& mark = GameObject::Create("Check");
+    mark.transform().SetParent(&slot.transform(), false);
+    UI_RadialSprite& radial = slot.AddComponent<UI_RadialSprite>();
+    radial.image = &slot.AddComponent<ui::Image>();
+    radial.checkMark = &mark;
+    bar.radialSprites.push_back(&radial);
+    slots.push_back(&radial);
+  }
+  const Ref<ui::Sprite> icon = ui::SpriteAtlas::Default()->GetSprite("gift");
+  struct Case {
+    const char* name;
+    std::optional<std::vector<Ref<ui::Sprite>>> sprites;
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"none", std::nullopt, {false, false}},
+      {"fewer sprites than slots", std::vector<Ref<ui::Sprite>>{icon}, {true, false}},
+      {"more sprites than slots", std::vector<Ref<ui::Sprite>>{icon, icon, icon}, {true, true}},
+  };
+  for (const Case& c : cases) {
+    CircularBarData data;
+    data.GetSprites = [&c] { return c.sprites; };
+    data.GetSpriteState = [] { return std::vector<bool>{false, true, true}; };
+    bar.SetData(data);
+    for (size_t i = 0; i < slots.size(); ++i) {
+      EXPECT_EQ(slots[i]->gameObject().activeSelf(), c.shown[i]) << c.name << " slot " << i;
+      if (c.shown[i]) {
+        EXPECT_EQ(slots[i]->image->color.a, 1.0f) << c.name;
+        EXPECT_FALSE(slots[i]->checkMark->activeSelf()) << c.name;
+      }
+    }
+  }
+  bar.UpdateSpritesState();
+  EXPECT_FALSE(slots[0]->checkMark->activeSelf());
+  EXPECT_TRUE(slots[1]->checkMark->activeSelf());
+  EXPECT_EQ(slots[1]->image->color.a, slots[1]->chekMarkEnabledAlpha);
 }
 
 TEST_F(WorldWidgetsTest, TheCircleClampsItsTweenTimeAndLogsWhatItCannotDo) {
