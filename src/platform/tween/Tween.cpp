@@ -63,6 +63,10 @@ Tween& Tween::SetEase(EaseCurve curve) {
   return *this;
 }
 
+Tween& Tween::SetEase(const AnimationCurve& curve) {
+  return SetEase(EaseCurve([curve](float t) { return curve.Evaluate(t); }));
+}
+
 Tween& Tween::SetLoops(int loops, LoopType type) {
   WithNode(*this, [&](TweenRunner&, Node& n) {
     n.loops = loops < 0 ? -1 : std::max(1, loops);

@@ -56,6 +56,7 @@
 #include <utility>
 
 #include "platform/engine/Object.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/detail/TweenValue.h"
@@ -92,6 +93,9 @@ class Tween {
   // its default). See Ease.h.
   Tween& SetEase(Ease::Type ease, float overshootOrAmplitude, float period = Ease::kDefaultPeriod);
   Tween& SetEase(EaseCurve curve);
+  // A keyed curve over time ratio 0..1 (its wrap modes answer outside its keys); the tween
+  // keeps its own copy.
+  Tween& SetEase(const AnimationCurve& curve);
   // loops: how many times it runs (1 by default; -1: without end; 0 counts as 1).
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   // Off: a completed tween stays (IsActive true, not playing) so that it can be restarted;

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Registration.h"
+#include "platform/engine/CurveCodecs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/ColorTarget.h"
@@ -12,6 +12,7 @@ namespace cantoss::tween {
 
 void TweenAnimation::Start() {
   if (!autoGenerate || _tween.IsActive()) return;
+  if (autoPlay) ApplyStartValue();
   if (CreateTween() && !autoPlay) _tween.Pause();
 }
 
@@ -23,10 +24,57 @@ bool TweenAnimation::CreateTween() {
   return _tween.IsActive();
 }
 
-Tween TweenAnimation::Build() {
+GameObject* TweenAnimation::Animated() {
   // A target that was set and has since been destroyed animates nothing (not this object).
-  if (target.id().index != 0 && !target.alive()) return {};
-  GameObject* go = target ? target.get() : &gameObject();
+  if (target.id().index != 0 && !target.alive()) return nullptr;
+  return target ? target.get() : &gameObject();
+}
+
+ColorTarget* TweenAnimation::FindColorTarget(GameObject& go) {
+  if (colorTarget.id().index != 0) {
+    ColorTarget* named = dynamic_cast<ColorTarget*>(colorTarget.get());
+    if (named == nullptr) {
+      Debug::LogError("TweenAnimation on '" + gameObject().name() +
+                      "': its colorTarget is gone or is not a component that takes a colour");
+    }
+    return named;
+  }
+  for (Component* c : go.GetComponents<Component>()) {
+    if (auto* colored = dynamic_cast<ColorTarget*>(c)) return colored;
+  }
+  Debug::LogError("TweenAnimation on '" + gameObject().name() + "': '" + go.name() +
+                  "' has no component that takes a colour, which fade and colour animations need");
+  return nullptr;
+}
+
+void TweenAnimation::ApplyStartValue() {
+  if (!useStartValue) return;
+  GameObject* go = Animated();
+  if (go == nullptr) return;
+  Transform& t = go->transform();
+  switch (animationType) {
+    case Kind::Move: t.SetPosition(startValueV3); break;
+    case Kind::LocalMove: t.SetLocalPosition(startValueV3); break;
+    case Kind::Scale: t.SetLocalScale(startValueV3); break;
+    case Kind::Rotate: t.SetRotation(Quaternion::Euler(startValueV3)); break;
+    case Kind::LocalRotate: t.SetLocalRotation(Quaternion::Euler(startValueV3)); break;
+    case Kind::Fade:
+    case Kind::Color:
+      if (ColorTarget* colored = FindColorTarget(*go)) {
+        Color c = colored->GetTweenColor();
+        if (animationType == Kind::Fade) c.a = startValueFloat;
+        else c = startValueColor;
+        colored->SetTweenColor(c);
+      }
+      break;
+    case Kind::PunchPosition:
+    case Kind::PunchScale: break;
+  }
+}
+
+Tween TweenAnimation::Build() {
+  GameObject* go = Animated();
+  if (go == nullptr) return {};
   Transform& t = go->transform();
   Tween tw;
   switch (animationType) {
@@ -39,15 +87,8 @@ Tween TweenAnimation::Build() {
     case Kind::PunchScale: tw = PunchScale(t, endValueV3, duration, punchVibrato, punchElasticity); break;
     case Kind::Fade:
     case Kind::Color: {
-      ColorTarget* colored = nullptr;
-      for (Component* c : go->GetComponents<Component>()) {
-        if ((colored = dynamic_cast<ColorTarget*>(c)) != nullptr) break;
-      }
-      if (colored == nullptr) {
-        Debug::LogError("TweenAnimation on '" + gameObject().name() + "': '" + go->name() +
-                        "' has no component that takes a colour, which fade and colour animations need");
-        return {};
-      }
+      ColorTarget* colored = FindColorTarget(*go);
+      if (colored == nullptr) return {};
       tw = animationType == Kind::Fade ? FadeTo(*colored, endValueFloat, duration)
                                        : ColorTo(*colored, endValueColor, duration);
       break;
@@ -58,7 +99,10 @@ Tween TweenAnimation::Build() {
       .SetAutoKill(autoKill)
       .SetUpdate(ignoreTimeScale)
       .SetRelative(isRelative);
-  if (animationType != Kind::PunchPosition && animationType != Kind::PunchScale) tw.SetEase(easeType);
+  if (animationType != Kind::PunchPosition && animationType != Kind::PunchScale) {
+    if (easeCurve.length() > 0) tw.SetEase(easeCurve);
+    else tw.SetEase(easeType);
+  }
   if (!id.empty()) tw.SetId(id);
   Ref<TweenAnimation> self(this);
   tw.OnStart([self] {
@@ -75,6 +119,7 @@ void TweenAnimation::DOPause() { _tween.Pause(); }
 void TweenAnimation::DOTogglePause() { _tween.TogglePause(); }
 
 void TweenAnimation::DORestart() {
+  ApplyStartValue();
   if (!_tween.IsActive() && !CreateTween()) return;
   _tween.Restart();
 }
@@ -97,14 +142,20 @@ CANTOSS_TYPE(TweenAnimation) {
   t.Enum<TweenAnimation::Kind>({{"Move", 0}, {"LocalMove", 1}, {"Scale", 2}, {"Rotate", 3}, {"LocalRotate", 4},
                                 {"Fade", 5}, {"Color", 6}, {"PunchPosition", 7}, {"PunchScale", 8}});
   t.Field("target", &TweenAnimation::target);
+  t.Field("colorTarget", &TweenAnimation::colorTarget);
   t.Field("animationType", &TweenAnimation::animationType);
   t.Field("endValueV3", &TweenAnimation::endValueV3);
   t.Field("endValueFloat", &TweenAnimation::endValueFloat);
   t.Field("endValueColor", &TweenAnimation::endValueColor);
   t.Field("isRelative", &TweenAnimation::isRelative);
+  t.Field("useStartValue", &TweenAnimation::useStartValue);
+  t.Field("startValueV3", &TweenAnimation::startValueV3);
+  t.Field("startValueFloat", &TweenAnimation::startValueFloat);
+  t.Field("startValueColor", &TweenAnimation::startValueColor);
   t.Field("duration", &TweenAnimation::duration);
   t.Field("delay", &TweenAnimation::delay);
   t.Field("easeType", &TweenAnimation::easeType);
+  t.Field("easeCurve", &TweenAnimation::easeCurve);
   t.Field("loops", &TweenAnimation::loops);
   t.Field("loopType", &TweenAnimation::loopType);
   t.Field("punchVibrato", &TweenAnimation::punchVibrato);

@@ -11,16 +11,24 @@
 // moves from wherever its target stands when first played; DORestart replays from that
 // same start. Changing a field after the tween is built changes nothing until the tween
 // is built again (DOKill, then CreateTween). Fade and Color need a component on the target
-// object that implements tween::ColorTarget (ColorTarget.h).
+// object that implements tween::ColorTarget (ColorTarget.h): UI graphics (images, text
+// labels) take the colour, canvas groups the alpha. With several on one object the first
+// is driven, unless colorTarget names the one meant:
+//
+//   {"type": "TweenAnimation", "animationType": "Fade", "endValueFloat": 0, "duration": 0.2,
+//    "colorTarget": "@panel/CanvasGroup", "easeCurve": [[0, 0], [0.3, 0.8], [1, 1]]}
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Math.h"
 #include "platform/tween/Tween.h"
 
 namespace cantoss::tween {
+
+class ColorTarget;
 
 class TweenAnimation : public Component {
  public:
@@ -38,15 +46,29 @@ class TweenAnimation : public Component {
 
   // The object it animates; empty: its own.
   Ref<GameObject> target;
+  // Fade and Color: the component whose colour they drive (it must be a colour target);
+  // empty: the first colour target on the animated object.
+  Ref<Component> colorTarget;
   Kind animationType = Kind::Move;
   Vector3 endValueV3;
   float endValueFloat = 0;
   cantoss::Color endValueColor = cantoss::Color::white();
   // The end value is an offset from the start value.
   bool isRelative = false;
+  // On: every DORestart (and an autoPlay start) first puts the property at the start value
+  // below (startValueV3, startValueFloat or startValueColor, as the kind needs), so the
+  // animation runs from there: a panel that pops from 0.6 to 1, a group that fades in
+  // from 0. Punches ignore it.
+  bool useStartValue = false;
+  Vector3 startValueV3;
+  float startValueFloat = 0;
+  cantoss::Color startValueColor = cantoss::Color::white();
   float duration = 1;  // seconds
   float delay = 0;     // seconds, before the first loop
   Ease::Type easeType = kDefaultEase;
+  // A designer curve from time ratio to change ratio, used in place of easeType when it
+  // has keys (punches keep their own shape).
+  AnimationCurve easeCurve;
   int loops = 1;  // -1: without end
   LoopType loopType = LoopType::Restart;
   int punchVibrato = 10;
@@ -87,6 +109,9 @@ class TweenAnimation : public Component {
 
  private:
   Tween Build();
+  GameObject* Animated();
+  ColorTarget* FindColorTarget(GameObject& go);
+  void ApplyStartValue();
   Tween _tween;
 };
 

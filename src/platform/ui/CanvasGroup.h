@@ -8,15 +8,20 @@
 // false so that fingers reach what is under it. Values are read when the UI system lays
 // out, draws or routes a pointer, so tweens may change them at any time.
 #include "platform/engine/Component.h"
+#include "platform/tween/ColorTarget.h"
 
 namespace cantoss::ui {
 
-class CanvasGroup final : public Component {
+// A fade target of tweens and tween animations: a colour tween reaches only its alpha.
+class CanvasGroup final : public Component, public tween::ColorTarget {
  public:
   float alpha = 1.0f;  // 0..1 (clamped where it is used)
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+
+  Color GetTweenColor() const override { return {1, 1, 1, alpha}; }
+  void SetTweenColor(const Color& c) override { alpha = c.a; }
 
   struct State {
     float alpha = 1.0f;

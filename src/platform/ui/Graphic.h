@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/math/Math.h"
+#include "platform/tween/ColorTarget.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"
 
@@ -15,7 +16,8 @@ namespace cantoss::ui {
 
 class UiSystem;
 
-class Graphic : public Component {
+// A colour target of tweens and tween animations: they drive `color` (not the tint).
+class Graphic : public Component, public tween::ColorTarget {
  public:
   Color color = Color::white();
   // Whether pointer rays stop at this graphic (and reach its object's handlers).
@@ -29,6 +31,9 @@ class Graphic : public Component {
   void SetTint(Color tint) { _tint = tint; }
   // color * tint: what the vertices get before the groups' alpha.
   Color drawColor() const { return color * _tint; }
+
+  Color GetTweenColor() const override { return color; }
+  void SetTweenColor(const Color& c) override { color = c; }
 
   // Sizes a layout group gives the graphic when it controls the size; -1: no opinion.
   virtual float preferredWidth() { return -1.0f; }
