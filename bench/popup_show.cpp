@@ -61,9 +61,8 @@ void Show(benchmark::State& state, bool newText) {
   int shown = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    popup->closeSeconds = 0;
     popup->Close();
-    engine->Step();
+    for (int f = 0; f < 120 && popup->currentPopupData(); ++f) engine->Step();
     canvas = render::Canvas2D();
     PopupData next = data;
     if (newText) {

@@ -31,7 +31,6 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/particles/ParticleSystem.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -65,13 +64,6 @@ class WindowPopup : public WindowBaseAnimated {
   // Panels borrowed from the scene while the popup shows, each with the parent it came
   // from, in the order they came.
   std::vector<std::pair<Ref<ui::RectTransform>, Ref<Transform>>> addedContent;
-
-  // The popup's own opening and closing: the panel grows from openFromScale to 1 (then
-  // OpenEnded), and on Close the whole window fades to opacity 0 while the panel shrinks
-  // back (then Closed). Seconds of game time; 0 ends at once.
-  float openSeconds = 0.25f;
-  float closeSeconds = 0.2f;
-  float openFromScale = 0.85f;
 
   // Raised when a popup is filled in (from Init or the queue) and when it has finished
   // closing, with that popup's `name`.
@@ -122,10 +114,6 @@ class WindowPopup : public WindowBaseAnimated {
   void MoveButtonsTo(Transform* row);
   void AddContent(ui::RectTransform& panel, AdditionalContentPlacement placement);
 
-  void PlayOpening();
-  void PlayClosing();
-
-  tween::Tween _animation;
   PriorityQueue<PopupData> _popupQueue;
   std::optional<PopupData> _currentPopupData;
 };
