@@ -7,7 +7,9 @@
 
 namespace cantoss {
 
-std::string_view FontTypeName(FontType type) {
+namespace {
+
+std::string_view FileName(FontType type) {
   switch (type) {
     case FontType::OdudaBold: return "OdudaBold";
     case FontType::OdudaSemiBold: return "OdudaSemiBold";
@@ -15,6 +17,8 @@ std::string_view FontTypeName(FontType type) {
   }
   return "OdudaRegular";
 }
+
+}  // namespace
 
 ui::FontAsset* FontFor(FontType type) {
   // Three kinds: a look-up each time a popup is filled in would be a path build and a map
@@ -24,7 +28,7 @@ ui::FontAsset* FontFor(FontType type) {
   const auto index = static_cast<size_t>(type);
   if (index >= 3) return nullptr;
   if (!cache[index].alive()) {
-    cache[index] = Ref<ui::FontAsset>(Resources::Load<ui::FontAsset>("fonts/" + std::string(FontTypeName(type)) + ".json"));
+    cache[index] = Ref<ui::FontAsset>(Resources::Load<ui::FontAsset>("fonts/" + std::string(FileName(type)) + ".json"));
   }
   return cache[index].get();
 }

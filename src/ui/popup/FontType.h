@@ -1,7 +1,7 @@
 #pragma once
-// The kinds of font the game's texts are set in, and the font asset of each. The font
-// manager of the localization picks by the same names; until a scene has one, a popup finds
-// the shipped font of that name under fonts/.
+// The kinds of font the game's texts are set in, and the font asset of each. The UI is the
+// lowest layer that names them: the localization's font manager, above it, picks its fonts
+// by the same kinds and names. A popup finds the shipped font of that name under fonts/.
 #include <cstdint>
 #include <string_view>
 
@@ -13,8 +13,7 @@ namespace cantoss {
 
 enum class FontType : int32_t { OdudaBold = 0, OdudaRegular = 1, OdudaSemiBold = 2 };
 
-std::string_view FontTypeName(FontType type);
-// "fonts/<name>.json", loaded once; nullptr (and the loader's error in the log) when the
+// "fonts/<kind's name>.json", loaded once; nullptr (and the loader's error in the log) when the
 // file is missing.
 ui::FontAsset* FontFor(FontType type);
 
