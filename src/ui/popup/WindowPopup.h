@@ -18,7 +18,8 @@
 //
 // Opening this window through the window manager shows nothing: only Init and
 // CheckPendingPopups do. Closing it (the close button, a caller, the window manager) stops
-// input and lets the closing animation run.
+// input and plays the closing animations (WindowBaseAnimated's closeAnimations, authored in
+// the popup's template), which end at opacity 0 and call Closed.
 //
 // Checked when the scene loads: exactly three buttons, each with its button assigned, on
 // objects of three different names (their delays are scheduled by object name).
