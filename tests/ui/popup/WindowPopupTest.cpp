@@ -185,6 +185,34 @@ TEST_F(WindowPopupTest, ButtonsRunTheirActionThenThePressFeedbackAndADelayedOneA
   EXPECT_TRUE(p.buttons[1].canvasGroup->interactable);
 }
 
+TEST_F(WindowPopupTest, APolledButtonFollowsItsCallbackUntilThePopupHasClosed) {
+  WindowPopup& p = Load();
+  bool available = false;
+  PopupData data = Titled("polled");
+  data.button1Settings.UpdateInteractable = [&] { return available; };
+  p.Init(data, false);
+  EXPECT_FALSE(p.buttons[0].button->interactable) << "the first answer at once";
+  available = true;
+  engine().StepFrames(2);
+  EXPECT_TRUE(p.buttons[0].button->interactable);
+  CloseShowing();
+  available = false;
+  engine().StepFrames(2);
+  EXPECT_TRUE(p.buttons[0].button->interactable) << "no polling once closed";
+}
+
+TEST_F(WindowPopupTest, TheLayoutPutsTheButtonsInOrderInTheRowItNamesAndHidesTheOther) {
+  WindowPopup& p = Load();
+  PopupData data = Titled("column");
+  data.buttonsLayout = ButtonsLayout::Vertical;
+  p.Init(data, false);
+  Transform& column = *p.verticalButtonsPanel;
+  ASSERT_EQ(column.childCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(column.GetChild(i), &p.buttons[static_cast<size_t>(i)].button->transform());
+  EXPECT_TRUE(column.gameObject().activeSelf());
+  EXPECT_FALSE(p.horizontalButtonsPanel->gameObject().activeSelf());
+}
+
 TEST_F(WindowPopupTest, LentPanelsGoInWhereAskedAndBackToTheirParentWhenThePopupHasClosed) {
   WindowPopup& p = Load();
   auto* lent = ui::RectTransform::Of(*engine().Find("LentPanel"));
