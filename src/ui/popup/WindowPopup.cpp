@@ -54,6 +54,7 @@ void WindowPopup::CheckPendingPopups() {
 }
 
 void WindowPopup::Show(PopupData data) {
+  SetCanvasOn(true);
   WindowBaseAnimated::Open();
   _currentPopupData = std::move(data);
   InitInternal(*_currentPopupData);
@@ -145,6 +146,23 @@ void WindowPopup::AddContent(ui::RectTransform& panel, AdditionalContentPlacemen
 
 void WindowPopup::Open() {}
 
+void WindowPopup::Initialize() {
+  WindowBaseAnimated::Initialize();
+  SetCanvasOn(_currentPopupData.has_value());
+}
+
+void WindowPopup::CloseImmediate() {
+  WindowBaseAnimated::CloseImmediate();
+  if (!_currentPopupData) SetCanvasOn(false);
+}
+
+// A hidden popup is a few dozen UI elements under layout groups that the UI system would
+// lay out every frame for nothing (about a quarter of a match frame's instructions): its
+// canvas is off between popups. What shows is still the canvas group's business.
+void WindowPopup::SetCanvasOn(bool on) {
+  if (ui::Canvas* canvas = gameObject().GetComponent<ui::Canvas>()) canvas->SetEnabled(on);
+}
+
 void WindowPopup::Close() {
   WindowBaseAnimated::Close();
   if (particles::ParticleSystem* particles = levelUpParticleSystem.get()) {
@@ -162,6 +180,7 @@ void WindowPopup::Closed() {
   }
   addedContent.clear();
   for (const PopupButton& b : buttons) b.CancelInteractableCheck();
+  SetCanvasOn(false);
   if (wasShowing) onPopupClosed.Invoke(name);
   detail::ReportPopupClosed();
 }

@@ -33,6 +33,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -92,6 +93,8 @@ class WindowPopup : public WindowBaseAnimated {
   };
   static inline RewardedVideoHooks RewardedVideos;
 
+  // After the window's own set-up, its canvas is switched off while nothing shows.
+  void Initialize() override;
   // Nothing: the popup shows only through Init.
   void Open() override;
   // Stops input (the closing animation takes it off the screen) and the particles.
@@ -99,6 +102,7 @@ class WindowPopup : public WindowBaseAnimated {
   // The end of the closing animation: the popup is forgotten, borrowed panels go back,
   // polling stops, and the UI state machine returns to all-closed.
   void Closed() override;
+  void CloseImmediate() override;
 
   // The popup shown now (from Init or from the queue); empty between popups.
   const std::optional<PopupData>& currentPopupData() const { return _currentPopupData; }
@@ -114,6 +118,8 @@ class WindowPopup : public WindowBaseAnimated {
   void InitInternal(const PopupData& data);
   void MoveButtonsTo(Transform* row);
   void AddContent(ui::RectTransform& panel, AdditionalContentPlacement placement);
+  // The popup's canvas, on only while a popup shows or closes.
+  void SetCanvasOn(bool on);
 
   PriorityQueue<PopupData> _popupQueue;
   std::optional<PopupData> _currentPopupData;
