@@ -9,7 +9,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiExtensions.h"
@@ -55,9 +54,8 @@ void WindowPopup::CheckPendingPopups() {
 }
 
 void WindowPopup::Show(PopupData data) {
-  const bool wasHidden = canvasGroup && canvasGroup->alpha <= 0.0f;
+  SetCanvasOn(true);
   WindowBaseAnimated::Open();
-  if (wasHidden) PlayOpening();
   _currentPopupData = std::move(data);
   InitInternal(*_currentPopupData);
   onPopupShown.Invoke(_currentPopupData->name);
@@ -148,65 +146,31 @@ void WindowPopup::AddContent(ui::RectTransform& panel, AdditionalContentPlacemen
 
 void WindowPopup::Open() {}
 
-void WindowPopup::PlayOpening() {
-  _animation.Kill();
-  GameObject* panel = windowPanel.get();
-  if (panel == nullptr || openSeconds <= 0.0f) {
-    OpenEnded();
-    return;
-  }
-  panel->transform().SetLocalScale(Vector3::one() * openFromScale);
-  Ref<WindowPopup> self(this);
-  _animation = tween::ScaleTo(panel->transform(), Vector3::one(), openSeconds)
-                   .SetEase(tween::Ease::OutBack)
-                   .OnComplete([self] {
-                     if (WindowPopup* popup = self.get()) popup->OpenEnded();
-                   });
+void WindowPopup::Initialize() {
+  WindowBaseAnimated::Initialize();
+  SetCanvasOn(_currentPopupData.has_value());
 }
 
-void WindowPopup::PlayClosing() {
-  _animation.Kill();
-  ui::CanvasGroup* group = canvasGroup.get();
-  GameObject* panel = windowPanel.get();
-  if (group == nullptr || closeSeconds <= 0.0f) {
-    if (group != nullptr) {
-      group->alpha = 0.0f;
-      group->blocksRaycasts = false;
-    }
-    Closed();
-    return;
-  }
-  Ref<WindowPopup> self(this);
-  Ref<ui::CanvasGroup> fading(group);
-  const float from = group->alpha;
-  _animation = tween::FromTo(from, 0.0f, closeSeconds,
-                             [fading](float alpha) {
-                               if (ui::CanvasGroup* g = fading.get()) g->alpha = alpha;
-                             })
-                   .SetEase(tween::Ease::InQuad)
-                   .OnComplete([self] {
-                     WindowPopup* popup = self.get();
-                     if (popup == nullptr) return;
-                     if (ui::CanvasGroup* g = popup->canvasGroup.get()) g->blocksRaycasts = false;
-                     popup->Closed();
-                   });
-  if (panel != nullptr) tween::ScaleTo(panel->transform(), Vector3::one() * openFromScale, closeSeconds).SetEase(tween::Ease::InQuad);
+void WindowPopup::CloseImmediate() {
+  WindowBaseAnimated::CloseImmediate();
+  if (!_currentPopupData) SetCanvasOn(false);
+}
+
+// A hidden popup is a few dozen UI elements under layout groups that the UI system would
+// lay out every frame for nothing (about a quarter of a match frame's instructions): its
+// canvas is off between popups. What shows is still the canvas group's business.
+void WindowPopup::SetCanvasOn(bool on) {
+  if (ui::Canvas* canvas = gameObject().GetComponent<ui::Canvas>()) canvas->SetEnabled(on);
 }
 
 void WindowPopup::Close() {
-  const bool showing = canvasGroup && canvasGroup->alpha > 0.0f && canvasGroup->interactable;
   WindowBaseAnimated::Close();
-  // A hidden popup, or one already closing, has nothing more to animate.
-  if (showing) PlayClosing();
   if (particles::ParticleSystem* particles = levelUpParticleSystem.get()) {
     particles->Stop(true, particles::StopBehavior::StopEmittingAndClear);
   }
 }
 
 void WindowPopup::Closed() {
-  // Called early (by a caller or a test standing in for the animation), the animation must
-  // not end it a second time.
-  _animation.Kill();
   WindowBaseAnimated::Closed();
   std::string name = _currentPopupData ? _currentPopupData->name : std::string();
   const bool wasShowing = _currentPopupData.has_value();
@@ -216,6 +180,7 @@ void WindowPopup::Closed() {
   }
   addedContent.clear();
   for (const PopupButton& b : buttons) b.CancelInteractableCheck();
+  SetCanvasOn(false);
   if (wasShowing) onPopupClosed.Invoke(name);
   detail::ReportPopupClosed();
 }

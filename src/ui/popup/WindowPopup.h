@@ -18,7 +18,8 @@
 //
 // Opening this window through the window manager shows nothing: only Init and
 // CheckPendingPopups do. Closing it (the close button, a caller, the window manager) stops
-// input and lets the closing animation run.
+// input and plays the closing animations (WindowBaseAnimated's closeAnimations, authored in
+// the popup's template), which end at opacity 0 and call Closed.
 //
 // Checked when the scene loads: exactly three buttons, each with its button assigned, on
 // objects of three different names (their delays are scheduled by object name).
@@ -31,8 +32,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/particles/ParticleSystem.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -66,13 +67,6 @@ class WindowPopup : public WindowBaseAnimated {
   // from, in the order they came.
   std::vector<std::pair<Ref<ui::RectTransform>, Ref<Transform>>> addedContent;
 
-  // The popup's own opening and closing: the panel grows from openFromScale to 1 (then
-  // OpenEnded), and on Close the whole window fades to opacity 0 while the panel shrinks
-  // back (then Closed). Seconds of game time; 0 ends at once.
-  float openSeconds = 0.25f;
-  float closeSeconds = 0.2f;
-  float openFromScale = 0.85f;
-
   // Raised when a popup is filled in (from Init or the queue) and when it has finished
   // closing, with that popup's `name`.
   Event<std::string> onPopupShown;
@@ -99,6 +93,8 @@ class WindowPopup : public WindowBaseAnimated {
   };
   static inline RewardedVideoHooks RewardedVideos;
 
+  // After the window's own set-up, its canvas is switched off while nothing shows.
+  void Initialize() override;
   // Nothing: the popup shows only through Init.
   void Open() override;
   // Stops input (the closing animation takes it off the screen) and the particles.
@@ -106,6 +102,7 @@ class WindowPopup : public WindowBaseAnimated {
   // The end of the closing animation: the popup is forgotten, borrowed panels go back,
   // polling stops, and the UI state machine returns to all-closed.
   void Closed() override;
+  void CloseImmediate() override;
 
   // The popup shown now (from Init or from the queue); empty between popups.
   const std::optional<PopupData>& currentPopupData() const { return _currentPopupData; }
@@ -121,11 +118,9 @@ class WindowPopup : public WindowBaseAnimated {
   void InitInternal(const PopupData& data);
   void MoveButtonsTo(Transform* row);
   void AddContent(ui::RectTransform& panel, AdditionalContentPlacement placement);
+  // The popup's canvas, on only while a popup shows or closes.
+  void SetCanvasOn(bool on);
 
-  void PlayOpening();
-  void PlayClosing();
-
-  tween::Tween _animation;
   PriorityQueue<PopupData> _popupQueue;
   std::optional<PopupData> _currentPopupData;
 };

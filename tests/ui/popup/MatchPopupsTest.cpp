@@ -105,7 +105,7 @@ TEST_F(MatchPopupsTest, BackDuringTheUnlockPopupWaitsUntilTwoSecondsAfterItClose
   EXPECT_EQ(popup->popupQueue().Count(), 1);
 
   popup->buttons[0].button->Press();
-  StepSeconds(popup->closeSeconds + 0.05f);
+  StepSeconds(0.25f);  // the closing animation
   EXPECT_EQ(Showing(), "(none)");
   StepSeconds(1.9f);
   EXPECT_EQ(Showing(), "(none)");

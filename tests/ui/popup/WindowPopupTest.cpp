@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/tween/TweenAnimation.h"
 #include "support/EngineFixture.h"
 #include "ui/popup/WindowPopup.h"
 #include "ui/state/UIStateManager.h"
@@ -61,9 +62,10 @@ class WindowPopupTest : public EngineTest {
 TEST_F(WindowPopupTest, DefaultDataShowsOneOkButtonAndTheCloseButtonAndNoTextOrImage) {
   WindowPopup& p = Load();
   p.Init(PopupData::Default(), false);
-
   EXPECT_TRUE(PopupStateOpen());
-  EXPECT_EQ(p.canvasGroup->alpha, 1.0f);
+  StepSeconds(0.3f);  // the opening animation
+
+  EXPECT_TRUE(p.IsOpen());
   for (const PopupText* text : {&p.titleText, &p.topDescriptionText, &p.middleDescriptionText, &p.bottomDescriptionText}) {
     EXPECT_FALSE(text->text->gameObject().activeSelf()) << text->text->gameObject().name();
   }
@@ -90,9 +92,13 @@ TEST_F(WindowPopupTest, WaitingPopupsShowTwoSecondsAfterTheClosingEndedLowerPrio
   p.Init(Titled("sooner", 0), false);
   p.Init(Titled("sooner too", 0), false);
   EXPECT_EQ(p.popupQueue().Count(), 3);
+  StepSeconds(0.3f);  // the opening animation
 
   // The close button stops input; the popup is still on screen until its closing ends.
-  p.closeSeconds = 3.0f;
+  for (const Ref<tween::TweenAnimation>& a : p.closeAnimations) {
+    a->duration = 3.0f;
+    a->DOKill();  // built again, at that length, when the closing plays it
+  }
   p.closeButton->Press();
   EXPECT_FALSE(p.canvasGroup->interactable);
   StepSeconds(2.9f);
@@ -177,6 +183,34 @@ TEST_F(WindowPopupTest, ButtonsRunTheirActionThenThePressFeedbackAndADelayedOneA
   StepSeconds(0.2f);
   EXPECT_EQ(p.buttons[1].canvasGroup->alpha, 1.0f);
   EXPECT_TRUE(p.buttons[1].canvasGroup->interactable);
+}
+
+TEST_F(WindowPopupTest, APolledButtonFollowsItsCallbackUntilThePopupHasClosed) {
+  WindowPopup& p = Load();
+  bool available = false;
+  PopupData data = Titled("polled");
+  data.button1Settings.UpdateInteractable = [&] { return available; };
+  p.Init(data, false);
+  EXPECT_FALSE(p.buttons[0].button->interactable) << "the first answer at once";
+  available = true;
+  engine().StepFrames(2);
+  EXPECT_TRUE(p.buttons[0].button->interactable);
+  CloseShowing();
+  available = false;
+  engine().StepFrames(2);
+  EXPECT_TRUE(p.buttons[0].button->interactable) << "no polling once closed";
+}
+
+TEST_F(WindowPopupTest, TheLayoutPutsTheButtonsInOrderInTheRowItNamesAndHidesTheOther) {
+  WindowPopup& p = Load();
+  PopupData data = Titled("column");
+  data.buttonsLayout = ButtonsLayout::Vertical;
+  p.Init(data, false);
+  Transform& column = *p.verticalButtonsPanel;
+  ASSERT_EQ(column.childCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(column.GetChild(i), &p.buttons[static_cast<size_t>(i)].button->transform());
+  EXPECT_TRUE(column.gameObject().activeSelf());
+  EXPECT_FALSE(p.horizontalButtonsPanel->gameObject().activeSelf());
 }
 
 TEST_F(WindowPopupTest, LentPanelsGoInWhereAskedAndBackToTheirParentWhenThePopupHasClosed) {
