@@ -93,7 +93,7 @@ TEST_F(TableFeedbackTest, AWonPrizePopsABubbleOverItsSlotInTheWinnersColour) {
   EXPECT_EQ(bubble->data().TargetPosition.get(), &tapes[1]->PrizeSlot->transform());
   const TableFeedback* feedback = engine().FindObjectOfType<TableFeedback>();
   EXPECT_EQ(bubble->data().bubbleImageColor, feedback->playerBubbleColor);
-  EXPECT_EQ(bubble->imageController->targetImage->sprite.get(), feedback->prizeIcon.get());
+  EXPECT_EQ(bubble->imageController->targetImage->sprite.value().get(), feedback->prizeIcon.get());
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ TEST_F(MatchPopupsTest, AWinThatUnlocksShowsThePrizeAndTheNextMatchWaitsForTheAn
   EXPECT_EQ(Showing(), "(none)") << "a moment after the result";
   StepSeconds(0.3f);
   ASSERT_EQ(Showing(), "unlock.title");
-  ASSERT_NE(popup->popupImage.image->sprite.get(), nullptr);
-  EXPECT_EQ(popup->popupImage.image->sprite.get(), UIAtlasController::Instance()->GetSprite("prize_teddy"));
+  ASSERT_NE(popup->popupImage.image->sprite.value().get(), nullptr);
+  EXPECT_EQ(popup->popupImage.image->sprite.value().get(), UIAtlasController::Instance()->GetSprite("prize_teddy"));
   EXPECT_TRUE(popup->popupImage.image->transform().parent()->gameObject().activeSelf());
-  EXPECT_FALSE(popup->popupImage.text.text->text.empty()) << "the prize's name";
+  EXPECT_FALSE(popup->popupImage.text.text->text.value().empty()) << "the prize's name";
 
   StepSeconds(6.0f);
   EXPECT_TRUE(match) << "the next match waits while the popup shows";

@@ -179,7 +179,7 @@ TEST_F(TimingBarTest, SectionsAreSizedAndDressedAfterTheirZones) {
   }
   EXPECT_EQ(manager->sliderControllers[0]->imageIcon->color, Color::clear()) << "no icon sprite: no icon";
   EXPECT_EQ(manager->sliderControllers[2]->imageIcon->color, Color::white());
-  EXPECT_NE(manager->sliderControllers[2]->imageIcon->sprite.get(), nullptr);
+  EXPECT_NE(manager->sliderControllers[2]->imageIcon->sprite.value().get(), nullptr);
 
   // A second build leaves the first sections and tracks the new ones; disabling removes
   // only what it tracks.
