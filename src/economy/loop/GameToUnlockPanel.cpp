@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/localization/LocalizedElement.h"
 #include "economy/loop/MiniGamesData.h"
 #include "platform/engine/Registration.h"
 #include "platform/script/ScriptCodecs.h"
@@ -31,7 +32,16 @@ void GameToUnlockPanel::Refresh() {
   const bool all = allUnlockedVariable.Get(nullptr).AsBool();
   const float fraction = percentVariable.Get(nullptr).AsFloat();
   if (ui::TextLabel* label = nameLabel.get()) {
-    label->SetText(all ? allUnlockedText : nameVariable.Get(nullptr).AsString());
+    // The game's name and the all-unlocked text are tags: with a LocalizedElement on the
+    // label the name follows a language change like every other label.
+    const std::string tag = all ? allUnlockedText : nameVariable.Get(nullptr).AsString();
+    if (auto* element = label->GetComponent<LocalizedElement>()) {
+      element->key.tagId = tag;
+      element->mLanguage = 0;
+      element->UpdateLanguage();
+    } else {
+      label->SetText(LocalizationTagId{tag}.LocalizedText());
+    }
   }
   if (ui::Image* image = picture.get()) {
     auto* sprite = dynamic_cast<ui::Sprite*>(spriteVariable.Get(nullptr).AsObject());

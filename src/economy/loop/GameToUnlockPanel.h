@@ -22,7 +22,7 @@ class GameToUnlockPanel : public Component {
   Ref<ui::Image> picture;
   Ref<ui::Image> progressBar;
   Ref<ui::TextLabel> percentLabel;
-  std::string allUnlockedText = "ALL GAMES UNLOCKED";
+  std::string allUnlockedText = "unlock.allUnlocked";  // a localization tag, as the games' names are
   script::VariableReference nameVariable = script::VariableReference::Global("CurrentGameToUnlockName");
   script::VariableReference spriteVariable = script::VariableReference::Global("CurrentGameToUnlockSprite");
   script::VariableReference percentVariable = script::VariableReference::Global("CurrentGameToUnlockPercent");

@@ -7,7 +7,7 @@
 //   {"type": "MiniGamesData", "menuScene": "start", "randomLevels": false,
 //    "currentDataVersion": "MiniGamesDataVersion", "coinsRewardSprite": "coin",
 //    "dataMultipleList": [{"version": "1", "dataList": [
-//      {"name": "Can Toss", "sceneName": "match", "sprite": "can", "unlockLevel": 0}]}]}
+//      {"name": "game.canToss", "sceneName": "match", "sprite": "can", "unlockLevel": 0}]}]}
 //
 // Refused at load: no list at all, a list without games, two lists of one version, a
 // negative unlock level, a scene or an object template that is not there, no menu scene,
