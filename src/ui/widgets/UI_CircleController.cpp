@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/CurveCodecs.h"
 #include "platform/engine/Registration.h"
 #include "platform/ui/Image.h"
 
@@ -12,8 +13,8 @@ namespace cantoss {
 void UI_CircleController::Awake() {
   if (!uiCircle) uiCircle = GetComponent<ui::Image>();
   if (!uiCircle) Debug::Log("No Slider");
-  // A gradient of one colour has nothing to blend, and there is no gradient field yet.
-  m_colorPopulated = false;
+  // A gradient of one colour has nothing to blend.
+  m_colorPopulated = uiCircle && ColourGradient.colorKeys().size() > 1;
 }
 
 void UI_CircleController::SetTweenAnimationTime(float seconds) { f_valueTweenTime = std::clamp(seconds, 0.09f, 0.9f); }
@@ -48,9 +49,8 @@ void UI_CircleController::UpdateSliderColor(Color color) {
   if (MayColour()) OnUpdate(color);
 }
 
-void UI_CircleController::UpdateCircleColorGradient(float /*key*/) {
-  // Reached only once a gradient can be authored; until then MayColour refuses.
-  MayColour();
+void UI_CircleController::UpdateCircleColorGradient(float key) {
+  if (MayColour()) OnUpdate(ColourGradient.Evaluate(key));
 }
 
 void UI_CircleController::UpdateVal(float val) {
@@ -66,6 +66,7 @@ struct UI_CircleController::Registration {
     t.Base<Component>();
     t.Field("uiCircle", &UI_CircleController::uiCircle);
     t.Field("f_valueTweenTime", &UI_CircleController::f_valueTweenTime);
+    t.Field("ColourGradient", &UI_CircleController::ColourGradient);
     t.Field("b_ShouldTweenColor", &UI_CircleController::b_ShouldTweenColor);
   }
 };

@@ -3,12 +3,12 @@
 // the bar's progress (0..1).
 //
 // Colour: the colour operations act only when the controller has its image and a gradient
-// of more than one colour, and then only with b_ShouldTweenColor off; by default they
-// change nothing. This build has no gradient field yet (the colour gradient type arrives
-// with the engine's curves), so they log "The Color Will not be tweened because there is no
-// Image" and leave the colour alone.
+// of more than one colour key, and then only with b_ShouldTweenColor off; by default they
+// change nothing. Without the image or such a gradient they log "The Color Will not be
+// tweened because there is no Image" and leave the colour alone.
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/math/Gradient.h"
 #include "platform/math/Math.h"
 
 namespace cantoss::ui {
@@ -25,6 +25,7 @@ class UI_CircleController : public Component {
   Ref<ui::Image> uiCircle;
   // Seconds (0.09..0.9 through TweenAnimationTime).
   float f_valueTweenTime = 0.32f;
+  Gradient ColourGradient;  // the progress colour by progress; designer-authored, empty by default
   bool b_ShouldTweenColor = true;
 
   float TweenAnimationTime() const { return f_valueTweenTime; }

@@ -330,6 +330,35 @@ TEST_F(WorldWidgetsTest, TheCircleClampsItsTweenTimeAndLogsWhatItCannotDo) {
   EXPECT_TRUE(log().Contains("The Color Will not be tweened because there is no Image"));
 }
 
+TEST_F(WorldWidgetsTest, TheCircleColoursByItsGradientOnlyWhenAskedTo) {
+  struct Case {
+    const char* name;
+    const char* fields;
+    Color expected;  // the image's colour after UpdateCircleColorGradient(0.5)
+    bool logged;
+  };
+  const Color white = Color::white();
+  const Case cases[] = {
+      {"two keys, colour tweening off", R"("b_ShouldTweenColor": false, "ColourGradient": [[0, "#FF0000"], [1, "#0000FF"]])",
+       Color(0.5f, 0, 0.5f, 1), false},
+      {"two keys, the default leaves the colour", R"("ColourGradient": [[0, "#FF0000"], [1, "#0000FF"]])", white, false},
+      {"one key is nothing to blend", R"("b_ShouldTweenColor": false, "ColourGradient": [[0, "#FF0000"]])", white, true},
+  };
+  for (const Case& c : cases) {
+    const std::string scene = std::string(R"({"objects": [{"name": "Circle", "components": [{"type": "RectTransform"}, )") +
+                              R"({"type": "Image"}, {"type": "UI_CircleController", )" + c.fields + "}]}]}";
+    ASSERT_EQ(engine().LoadSceneFromJson(scene, "circle-scene"), "") << c.name;
+    auto* circle = engine().FindObjectOfType<UI_CircleController>();
+    ASSERT_NE(circle, nullptr) << c.name;
+    log().Clear();
+    circle->UpdateCircleColorGradient(0.5f);
+    const Color got = circle->GetComponent<ui::Image>()->color;
+    EXPECT_NEAR(got.r, c.expected.r, 1e-4f) << c.name;
+    EXPECT_NEAR(got.b, c.expected.b, 1e-4f) << c.name;
+    EXPECT_EQ(log().Contains("The Color Will not be tweened because there is no Image"), c.logged) << c.name;
+  }
+}
+
 TEST_F(WorldWidgetsTest, APooledWindowWhoseTemplateMakesNoWidgetDoesNotLoad) {
   struct Case {
     std::string window;
