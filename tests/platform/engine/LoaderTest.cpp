@@ -169,6 +169,21 @@ TEST_F(LoaderTest, ATemplateIsCheckedAfterTheOverridesOfItsInstance) {
   EXPECT_EQ(engine().activeScene().rootCount(), before);
 }
 
+TEST_F(LoaderTest, ACheckThatLooksAtTheCopyGetsOneEvenAfterTheTemplatePassed) {
+  std::ofstream(Assets() / "templates/good.json") << R"({"name": "G", "components": [{"type": "Tuned"}]})";
+  const Template& good = *Resources::LoadTemplate("templates/good.json");
+  ASSERT_EQ(Resources::CheckTemplate(good), "");
+  // Passed once, so a plain check need not build it again; one that inspects the root must.
+  int inspected = 0;
+  EXPECT_EQ(Resources::CheckTemplate(good, [&](GameObject& root) -> std::string {
+              ++inspected;
+              return root.GetComponent<Tuned>() != nullptr ? "has a Tuned" : "";
+            }),
+            "has a Tuned");
+  EXPECT_EQ(inspected, 1);
+  EXPECT_EQ(Resources::CheckTemplate(good), "");
+}
+
 TEST_F(LoaderTest, ATemplateThatIncludesItselfIsAnError) {
   const fs::path assets = Assets();
   std::ofstream(assets / "templates/loop.json") << R"({"name": "L", "children": [{"template": "templates/loop.json"}]})";
