@@ -425,7 +425,10 @@ std::string JsonPreview(const json& value, size_t maxChars) {
       stack.push_back({&v, v.cbegin()});
     } else if (v.is_string()) {
       const auto& s = v.get_ref<const std::string&>();
-      out += json(s.substr(0, maxChars + 1)).dump();
+      // Cut between characters: half a UTF-8 sequence makes the library throw on dump.
+      size_t cut = std::min(s.size(), maxChars + 1);
+      while (cut > 0 && cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+      out += json(s.substr(0, cut)).dump(-1, ' ', false, json::error_handler_t::replace);
     } else {
       out += v.dump();
     }

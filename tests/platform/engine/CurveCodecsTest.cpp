@@ -137,5 +137,15 @@ TEST_F(CurveCodecsTest, BadCurvesAndGradientsAreRefusedNamingTheField) {
   }
 }
 
+// A bad text long enough to be cut in the error, with a two-byte character where the cut
+// falls: the error still reads, rather than the preview failing on half a character.
+TEST_F(CurveCodecsTest, ALongBadTextIsCutBetweenCharacters) {
+  const std::string text = std::string(60, 'a') + "\u00e9" + std::string(10, 'b');
+  const std::string error =
+      engine().LoadSceneFromJson(Scene(R"("curve": {"keys": [[0, 0]], "postWrapMode": ")" + text + "\"}"), "curved");
+  EXPECT_THAT(error, HasSubstr("postWrapMode: expected Clamp, Loop or PingPong, got \"" + std::string(50, 'a')));
+  EXPECT_EQ(error.find("\xC3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cantoss
