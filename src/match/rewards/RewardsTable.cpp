@@ -126,8 +126,8 @@ void RewardsTable::TweenText(int32_t prizeValue) {
     } else {
       // Authored wrong (a "$0", an empty text): said once per landing, and the count still
       // runs to the total and the drop concludes.
-      Debug::LogError("The money label of " + gameObject().name() + " does not show a whole number: '" + label->text.value() +
-                      "'; counting up from 0");
+      Debug::LogError("The money label of " + gameObject().name() + " does not show a whole number: '" +
+                      label->text.value() + "'; counting up from 0");
     }
   }
   _currentMoneyToDisplay = static_cast<int32_t>(static_cast<uint32_t>(_currentMoneyToDisplay) + static_cast<uint32_t>(prizeValue));

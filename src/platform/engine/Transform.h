@@ -126,6 +126,9 @@ class TransformWatch {
   template <class Fn>
   void TakeComponents(Fn&& fn);
   bool empty() const { return _changed.empty(); }
+  // False for a watch beyond the eighth, which follows nothing: a module that skips work
+  // while its watch is empty must not skip on such a one.
+  bool following() const { return _channel >= 0; }
 
  private:
   friend class Transform;

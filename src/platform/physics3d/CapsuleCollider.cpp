@@ -7,7 +7,8 @@
 namespace cantoss::physics3d {
 
 detail::ShapeDesc CapsuleCollider::shapeDesc() const {
-  return {detail::ShapeDesc::Kind::Capsule, static_cast<uint8_t>(std::clamp(direction.value(), 0, 2)), center, {radius, height, 0}};
+  const auto axis = static_cast<uint8_t>(std::clamp(direction.value(), 0, 2));
+  return {detail::ShapeDesc::Kind::Capsule, axis, center, {radius, height, 0}};
 }
 
 CANTOSS_TYPE(CapsuleCollider) {

@@ -13,9 +13,9 @@
 // while one side is awake, exit once when it ends.
 //
 // Fields are Stamped (platform/engine/Stamped.h): edit them at any time, and the world
-// takes the edit at its next physics step (or query). Disabling or destroying a collider ends its contacts at once, with their exit
-// callbacks on the components of the other side (and of its own side while its object is
-// still active).
+// takes the edit at its next physics step (or query). Disabling or destroying a collider
+// ends its contacts at once, with their exit callbacks on the components of the other side
+// (and of its own side while its object is still active).
 #include <span>
 
 #include "platform/engine/Component.h"

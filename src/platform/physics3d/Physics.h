@@ -8,8 +8,9 @@
 // set for every layer it takes in.
 //
 // Queries see the world as the last physics step left it, plus every collider, body and
-// Transform change made since: they bring changed Transforms into the world first, which
-// costs a look at every collider (about a microsecond for a table scene). Inside the
+// Transform change made since: they bring changed Transforms and edited fields into the
+// world first, which costs a look at every collider (about a microsecond for a table
+// scene) after a field edit, and at the moved ones otherwise. Inside the
 // contact hooks of a step they see the world exactly as that step left it.
 #include <cstdint>
 #include <initializer_list>

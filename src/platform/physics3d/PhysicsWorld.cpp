@@ -493,6 +493,7 @@ void WorldImpl::Step(float dt) {
     return;
   }
   stepNeeded = false;
+  ++simulatedSteps;
   PushBodies(dt);
   world->stepSimulation(dt, 0, dt);
   PullBodies(dt);
@@ -534,6 +535,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) { _impl->AddBody(body); }
 void PhysicsWorld::RemoveBody(Rigidbody& body) { _impl->RemoveBody(body); }
 
 int64_t PhysicsWorld::stepCount() const { return _impl->steps; }
+int64_t PhysicsWorld::simulatedStepCount() const { return _impl->simulatedSteps; }
 int PhysicsWorld::pairCount() const {
   int n = 0;
   for (const auto& p : _impl->pairs) n += p.removed ? 0 : 1;

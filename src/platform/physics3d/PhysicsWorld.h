@@ -58,6 +58,10 @@ class PhysicsWorld final : public EngineSystem {
   // --- what tests and benchmarks look at ---
   // Steps taken so far.
   int64_t stepCount() const;
+  // Of those, the steps Bullet ran: a step in which every body rests or stands still
+  // kinematic, no pair has an awake side and nothing moved or was edited changes nothing
+  // and reports nothing, and is only counted.
+  int64_t simulatedStepCount() const;
   // Trigger and collision pairs touching after the last step.
   int pairCount() const;
   // Registered colliders and bodies.

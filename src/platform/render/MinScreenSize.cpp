@@ -56,7 +56,9 @@ float MinScreenSize::GrowthFor(const Camera& camera, const Camera::Projector& pr
   return shown > 0.0f ? std::clamp(wanted / shown, 1.0f, most) : most;
 }
 
-void MinScreenSize::Apply(const Camera* camera) { Apply(camera, camera != nullptr ? camera->projector() : Camera::Projector{}); }
+void MinScreenSize::Apply(const Camera* camera) {
+  Apply(camera, camera != nullptr ? camera->projector() : Camera::Projector{});
+}
 
 void MinScreenSize::Apply(const Camera* camera, const Camera::Projector& projector) {
   const uint64_t projection = projector.version;

@@ -46,7 +46,8 @@ void RenderSystem::Add(Light& light) { AddOnce(_lights, light); }
 void RenderSystem::Remove(Light& light) { RemoveFrom(_lights, &light); }
 void RenderSystem::Add(MinScreenSize& keeper) {
   AddOnce(_minScreenSizes, keeper);
-  _keeperMoves.Follow(keeper.transform());
+  if (!_keeperMoves) _keeperMoves = std::make_unique<TransformWatch>();
+  _keeperMoves->Follow(keeper.transform());
 }
 void RenderSystem::Remove(MinScreenSize& keeper) { RemoveFrom(_minScreenSizes, &keeper); }
 
@@ -140,9 +141,13 @@ void RenderSystem::OnRender() {
     // MinScreenSize is final: its type is found by address, not by a cast of every component
     // of every label that moved (labels turn to the camera, so most frames move them all).
     const std::type_info* keeperType = &typeid(MinScreenSize);
-    _keeperMoves.TakeComponents([keeperType](Component& c) {
-      if (&typeid(c) == keeperType) static_cast<MinScreenSize&>(c)._moved = true;
-    });
+    if (_keeperMoves->following()) {
+      _keeperMoves->TakeComponents([keeperType](Component& c) {
+        if (&typeid(c) == keeperType) static_cast<MinScreenSize&>(c)._moved = true;
+      });
+    } else {
+      for (MinScreenSize* keeper : _minScreenSizes) keeper->_moved = true;
+    }
     const Camera* camera = mainCamera();
     const Camera::Projector projector = camera != nullptr ? camera->projector() : Camera::Projector{};
     for (MinScreenSize* keeper : _minScreenSizes) {

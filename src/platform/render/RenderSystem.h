@@ -8,6 +8,7 @@
 // window opens) it is the null renderer: it only closes the frame's 2D and world-quad lists.
 // Nothing else in the game depends on a frame having been drawn.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -73,7 +74,7 @@ class RenderSystem : public EngineSystem {
   std::vector<MinScreenSize*> _minScreenSizes;
   // The keepers' Transforms that moved since the last frame: the others keep their growth
   // under a camera that did not move without measuring.
-  TransformWatch _keeperMoves;
+  std::unique_ptr<TransformWatch> _keeperMoves;  // made with the first keeper
   int64_t _framesDrawn = 0;
 };
 

@@ -98,6 +98,11 @@ void UiSystem::ForEachCanvas(Fn&& fn) {
   _canvasScratch = std::move(list);
 }
 
+void UiSystem::Follow(Transform& t) {
+  if (!_moved) _moved = std::make_unique<TransformWatch>();
+  _moved->Follow(t);
+}
+
 void UiSystem::OnSceneUnloading() {
   _pointers.clear();
   _hits.clear();
@@ -109,11 +114,12 @@ void UiSystem::LayOut() {
   // A pass is a function of the layout fields, the rects, the scene's structure, the
   // followed Transforms and the screen. After a pass that found everything where it would
   // put it (it wrote nothing), a frame in which none of those changed would find the same.
-  if (_settled && _seenEdits == LayoutEdits::stamp && _seenStructure == StructureEdits::stamp && _moved.empty() &&
+  const auto unmoved = [this] { return _moved == nullptr || (_moved->empty() && _moved->following()); };
+  if (_settled && _seenEdits == LayoutEdits::stamp && _seenStructure == StructureEdits::stamp && unmoved() &&
       screen == _seenScreen) {
     return;
   }
-  _moved.Take([](Transform&) {});  // what moved so far is this pass's input
+  if (_moved) _moved->Take([](Transform&) {});  // what moved so far is this pass's input
   const uint64_t edits = LayoutEdits::stamp;
   const uint64_t structure = StructureEdits::stamp;
   // One pass for every canvas: the trees share no node, and the drivers are marked once.
@@ -125,8 +131,8 @@ void UiSystem::LayOut() {
   });
   // The pass's own writes bump the stamp and list what it moved: the next frame runs a
   // pass again, which finds them in place.
-  _settled = edits == LayoutEdits::stamp && structure == StructureEdits::stamp && _moved.empty();
-  _moved.Take([](Transform&) {});
+  _settled = edits == LayoutEdits::stamp && structure == StructureEdits::stamp && unmoved();
+  if (_moved) _moved->Take([](Transform&) {});
   _seenEdits = LayoutEdits::stamp;
   _seenStructure = StructureEdits::stamp;
   _seenScreen = screen;

@@ -12,12 +12,15 @@
 // content size fitters run (see LayoutGroup.h), and, while a window is open, its graphics
 // are drawn into the 2D canvas (render::Canvas2D), which the renderer draws over the 3D
 // scene. Headless the frame stops after the layout: nothing is drawn, no mesh is built and
-// no text is laid out for drawing. Fields are plain data that tweens and game code write
-// freely, so nothing is told of a change; what is skipped is found by comparing. The
-// layout walks every branch that holds a layout group, content size fitter or slider (they
-// register while enabled), and elsewhere only where a parent rect or a rect's own fields
-// differ from what the last pass placed it from: setters place a rect's branch at once, so
-// a settled branch is where a pass would put it. (A stretched rect moved under a parent of
+// no text is laid out for drawing. What the layout reads is told of its changes: the
+// fields it depends on are layout fields (LayoutEdits.h: written like plain fields, they
+// bump one stamp), so do the rect setters, UI components coming and going, and the scene's
+// structure stamp (destroys, sibling order); the UI follows every RectTransform's Transform.
+// A frame in which none of those nor the screen changed, after a pass that wrote nothing,
+// runs no pass at all. A pass walks every branch that holds a layout group, content size
+// fitter or slider (they register while enabled), and elsewhere only where a parent rect
+// or a rect's own fields differ from what the last pass placed it from: setters place a
+// rect's branch at once, so a settled branch is where a pass would put it. (A stretched rect moved under a parent of
 // another size by SetParent alone is placed for its new parent by its next setter.) Text
 // is measured again only when it changes. Each graphic keeps the screen triangles it drew
 // last and builds them again only when its rect, place on screen, colour, alpha, effects or
@@ -97,7 +100,7 @@ class UiSystem final : public EngineSystem {
   // Layout passes run so far (a test reads it to see that a frame left the UI alone).
   uint64_t passCount() const { return _passes; }
   // The UI follows t (a RectTransform's): moving it lays the UI out again.
-  void Follow(Transform& t) { _moved.Follow(t); }
+  void Follow(Transform& t);
   // Lays out and draws every root canvas into canvas.
   void Draw(render::Canvas2D& canvas);
 
@@ -153,7 +156,8 @@ class UiSystem final : public EngineSystem {
   // The pressed object's up.
   void Finish(Pointer& p);
 
-  TransformWatch _moved;  // the RectTransforms' Transforms that moved since the last pass
+  // The RectTransforms' Transforms that moved since the last pass; made with the first one.
+  std::unique_ptr<TransformWatch> _moved;
   bool _settled = false;  // the last pass wrote nothing
   uint64_t _seenEdits = 0, _seenStructure = 0;
   Vector2 _seenScreen;

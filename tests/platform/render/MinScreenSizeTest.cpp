@@ -124,11 +124,14 @@ TEST_F(MinScreenSizeTest, MeasuresAgainWhenWhatItIsMeasuredFromChanges) {
       {"a higher least height", [](render::MinScreenSize& k) { k.minPixelHeight = 24.0f; }},
       {"a narrower lens", [](render::MinScreenSize&) { render::Camera::main()->fieldOfView = 30.0f; }},
       {"the label moved away", [](render::MinScreenSize& k) { k.transform().SetPosition({0, 0, 20}); }},
+      {"the camera moved on", [](render::MinScreenSize&) { render::Camera::main()->transform().SetPosition({0, 0, 4}); }},
+      {"a bigger font", [](render::MinScreenSize& k) { k.GetComponent<render::TextMesh>()->fontSize = 26; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     render::Screen::Reset();
     render::Camera::main()->fieldOfView = 60.0f;
+    render::Camera::main()->transform().SetPosition(Vector3::zero());
     render::MinScreenSize& keeper = Label(12.0f);
     engine().Step();
     engine().Step();
@@ -139,6 +142,7 @@ TEST_F(MinScreenSizeTest, MeasuresAgainWhenWhatItIsMeasuredFromChanges) {
     render::MinScreenSize& fresh = Label(12.0f);
     fresh.minPixelHeight = keeper.minPixelHeight;
     fresh.GetComponent<render::TextMesh>()->text = keeper.GetComponent<render::TextMesh>()->text;
+    fresh.GetComponent<render::TextMesh>()->fontSize = keeper.GetComponent<render::TextMesh>()->fontSize;
     fresh.transform().SetPosition(keeper.transform().position());
     engine().Step();
     EXPECT_NEAR(kept, fresh.growth(), 1e-4f);

@@ -377,5 +377,48 @@ TEST_F(GroupLayoutTest, AnUnchangedGroupIsNotArrangedAgain) {
   EXPECT_EQ(ui::LayoutPass::arrangeCount(), again);
 }
 
+TEST_F(GroupLayoutTest, AFrameInWhichNothingTheLayoutReadsChangedRunsNoPass) {
+  struct Case {
+    const char* name;
+    std::function<void(Row&)> change;
+  };
+  const Case cases[] = {
+      {"a layout field", [](Row& r) { r.group->spacing = 30; }},
+      {"a label's text", [](Row& r) { r.line->SetText("x3"); }},
+      {"a rect setter", [](Row& r) { r.row->SetSizeDelta({-300, 160}); }},
+      {"a Transform moved", [](Row& r) { r.label->transform().SetLocalPosition(Vector3(300, -300, 0)); }},
+      {"a child deactivated", [](Row& r) { r.icon->gameObject().SetActive(false); }},
+      {"a child marked for destruction", [](Row& r) { Destroy(&r.spacer->gameObject()); }},
+      {"a child re-ordered", [](Row& r) { r.label->transform().SetAsLastSibling(); }},
+      {"a component switched off", [](Row& r) { r.spacer->SetEnabled(false); }},
+      {"the screen resized", [](Row&) { render::Screen::SetSize(720, 1280); }},
+      {"a canvas field", [](Row& r) { r.canvas->matchWidthOrHeight = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    render::Screen::SetSize(1080, 1920);
+    Row r = Build();
+    engine().Step();
+    engine().Step();
+    ui::UiSystem& ui = ui::UiSystem::Get();
+    const uint64_t settled = ui.passCount();
+    engine().Step();
+    ui.Raycast(Vector2(10, 10));  // a query lays out too, and finds nothing to do
+    EXPECT_EQ(ui.passCount(), settled);
+
+    c.change(r);
+    engine().Step();
+    EXPECT_GT(ui.passCount(), settled);
+    // The pass after the change may write, and the one after that finds it all in place;
+    // from then on the frames leave the UI alone again.
+    engine().Step();
+    engine().Step();
+    const uint64_t again = ui.passCount();
+    engine().Step();
+    EXPECT_EQ(ui.passCount(), again);
+    Clear(r);
+  }
+}
+
 }  // namespace
 }  // namespace cantoss::testing

@@ -279,6 +279,7 @@ struct WorldImpl {
   std::vector<std::pair<ColliderSlot*, ColliderSlot*>> sweepHits;
   std::vector<const btCollisionObject*> sweepTouching;  // the sweep's triggers to skip
   int64_t steps = 0;
+  int64_t simulatedSteps = 0;         // steps that ran Bullet (see Still)
 };
 
 }  // namespace detail
