@@ -12,9 +12,10 @@ LocalizationCulture FromDevice(const device::Culture& c) {
 
 class DeviceCultures final : public CultureSource {
  public:
-  int32_t CurrentUICultureLcid() const override { return device::CurrentUICulture().lcid; }
+  // Localization matches codes, never English names, so ICU's display-name data stays unread.
+  int32_t CurrentUICultureLcid() const override { return device::CurrentUICultureLcid(); }
   std::optional<LocalizationCulture> CultureFromLcid(int32_t lcid) const override {
-    if (auto c = device::CultureFromLcid(lcid)) return FromDevice(*c);
+    if (auto c = device::CultureFromLcid(lcid, device::CultureNames::CodesOnly)) return FromDevice(*c);
     return std::nullopt;
   }
 };
@@ -33,5 +34,7 @@ const CultureSource& Cultures::Current() {
 }
 
 void Cultures::SetSource(const CultureSource* source) { Installed() = source; }
+
+void Cultures::Release() { device::ReleaseCultures(); }
 
 }  // namespace cantoss

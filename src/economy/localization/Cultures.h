@@ -28,6 +28,8 @@ namespace Cultures {
 const CultureSource& Current();
 // nullptr: back to the device's. Whoever installs one removes it before it goes away.
 void SetSource(const CultureSource* source);
+// Done asking for now: the device's culture library is unloaded until the next question.
+void Release();
 }  // namespace Cultures
 
 }  // namespace cantoss

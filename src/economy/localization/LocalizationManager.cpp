@@ -47,7 +47,10 @@ void LocalizationManager::LocalizationLanguage(int32_t value) {
 }
 
 int32_t LocalizationManager::NativeLanguage() {
-  return GetPrimaryLanguage(Cultures::Current().CurrentUICultureLcid());
+  const int32_t language = GetPrimaryLanguage(Cultures::Current().CurrentUICultureLcid());
+  // Asked once, on a first start: ICU need not stay resident for the rest of the run.
+  Cultures::Release();
+  return language;
 }
 
 int32_t LocalizationManager::GetPrimaryLanguage(int32_t languageCode) {

@@ -8,7 +8,9 @@
 // ICU answers every question (its LCID table is the published MS-LCID numbering), so a
 // neutral code (9 English, 10 Spanish, 7 German) and a regional one (1033, 1034, 2058) both
 // resolve. Nothing here throws or crashes on a strange locale: what is not a language we know
-// is the invariant culture. Safe from any thread; the first call loads ICU's data.
+// is the invariant culture. Safe from any thread; the first call loads ICU, which stays
+// loaded until ReleaseCultures(). English names need ICU's display-name data, which the
+// codes do not: a caller that wants only the codes asks for CultureNames::CodesOnly.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +20,11 @@ namespace cantoss::device {
 struct Culture {
   int lcid = 0;
   std::string name;                      // BCP 47, "es-MX"; "" for the invariant culture
-  std::string englishName;               // "Spanish (Mexico)"
+  std::string englishName;               // "Spanish (Mexico)"; "" when asked for codes only
   std::string twoLetterIsoLanguageName;  // ISO 639-1 where the language has one, "es"
 };
+
+enum class CultureNames { WithEnglishName, CodesOnly };
 
 // The LCID and names of the culture that stands for no language at all.
 inline constexpr int kInvariantLcid = 127;
@@ -30,15 +34,21 @@ Culture InvariantCulture();
 // do not know: the invariant culture. A known language with an unknown region ("es_ZZ") is
 // that language's neutral culture.
 Culture CurrentUICulture();
+// Its LCID alone, without loading display names.
+int CurrentUICultureLcid();
 
 // The culture of a POSIX or BCP 47 locale name ("es_MX.UTF-8", "es-MX"), by the rule above.
 Culture CultureFromLocaleName(const std::string& locale);
 
 // The culture an LCID stands for; nullopt when it stands for none (0 and unassigned codes).
-std::optional<Culture> CultureFromLcid(int lcid);
+std::optional<Culture> CultureFromLcid(int lcid, CultureNames names = CultureNames::WithEnglishName);
 
 // Every culture ICU has an LCID for, neutral and regional, the invariant one first; one entry
 // per LCID.
 std::vector<Culture> AllCultures();
+
+// Unloads ICU (about 2 MB resident) once a caller has asked what it needed; a later question
+// loads it again. Answers do not change across a release.
+void ReleaseCultures();
 
 }  // namespace cantoss::device

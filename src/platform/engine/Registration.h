@@ -281,26 +281,32 @@ struct MethodTraits<R (C::*)(A)> {
   using Arg = std::decay_t<A>;
 };
 
+// Registration runs once, before main, in every file that registers a type. Its code is
+// marked cold so the linker gathers it in one stretch of the program: left beside each
+// file's other code it would fault most of the program's pages in at every start, headless
+// runs included, for code that never runs again. The readers it stores are not cold.
+#define CANTOSS_REGISTRATION_CODE [[gnu::cold]]
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
   template <class B>
-  TypeBuilder& Base() {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, T>);
     _info.bases.push_back(typeid(B));
     return *this;
   }
 
-  TypeBuilder& FullName(std::string name) {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& FullName(std::string name) {
     _info.fullName = std::move(name);
     TypeRegistry::Get().NamesChanged();
     return *this;
   }
 
   template <class F, class Owner>
-  TypeBuilder& Field(std::string name, F Owner::*member) {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& Field(std::string name, F Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
     static_assert(HasFieldCodec<F>, "no FieldCodec for this field's type");
     _info.fields.push_back(FieldInfo{std::move(name), [member](void* obj, const nlohmann::json& j, LoadContext& ctx) {
@@ -310,7 +316,7 @@ class TypeBuilder {
   }
 
   template <class M>
-  TypeBuilder& Method(std::string name, M method) {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& Method(std::string name, M method) {
     using A = typename MethodTraits<M>::Arg;
     MethodInfo info;
     info.name = std::move(name);
@@ -335,11 +341,11 @@ class TypeBuilder {
 
   // A check of the whole object once it is read (see FieldCheck in TypeRegistry.h): ""
   // or "field: what is wrong". Registered beside the fields, in the class's own file.
-  TypeBuilder& Check(std::string (*check)(const T&)) {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& Check(std::string (*check)(const T&)) {
     _info.checks.push_back([check](const void* obj, const CheckScope&) { return check(*FromVoid<T>(const_cast<void*>(obj))); });
     return *this;
   }
-  TypeBuilder& Check(std::string (*check)(const T&, const CheckScope&)) {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& Check(std::string (*check)(const T&, const CheckScope&)) {
     _info.checks.push_back(
         [check](const void* obj, const CheckScope& scope) { return check(*FromVoid<T>(const_cast<void*>(obj)), scope); });
     return *this;
@@ -347,7 +353,7 @@ class TypeBuilder {
 
   // Lets scene data write members of an enumeration by name.
   template <class E>
-  TypeBuilder& Enum(std::vector<std::pair<std::string, int64_t>> members) {
+  CANTOSS_REGISTRATION_CODE TypeBuilder& Enum(std::vector<std::pair<std::string, int64_t>> members) {
     TypeRegistry::Get().AddEnum(typeid(E), std::move(members));
     return *this;
   }
@@ -396,7 +402,7 @@ class TypeBuilder {
 //   std::string CheckCanBody(const Rigidbody& body);  // "" when sound, else what is wrong
 //   [[maybe_unused]] static const bool added = AddTypeCheck<Rigidbody>(&CheckCanBody);
 template <class T>
-bool AddTypeCheck(std::string (*check)(const T&)) {
+CANTOSS_REGISTRATION_CODE bool AddTypeCheck(std::string (*check)(const T&)) {
   TypeRegistry::Get().AddCheck(typeid(T), [check](const void* obj, const CheckScope&) {
     return check(*FromVoid<T>(const_cast<void*>(obj)));
   });
@@ -405,7 +411,7 @@ bool AddTypeCheck(std::string (*check)(const T&)) {
 
 template <class T>
 struct TypeRegistrar {
-  TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  CANTOSS_REGISTRATION_CODE TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
     TypeInfo info;
     info.name = name;
     info.fullName = std::string("cantoss.") + name;
@@ -436,6 +442,6 @@ struct TypeRegistrar {
 }  // namespace cantoss
 
 #define CANTOSS_TYPE(T)                                                                         \
-  static void CantossDescribe_##T(::cantoss::TypeBuilder<T>& t);                                \
+  CANTOSS_REGISTRATION_CODE static void CantossDescribe_##T(::cantoss::TypeBuilder<T>& t);      \
   [[maybe_unused]] static const ::cantoss::TypeRegistrar<T> cantossRegistrar_##T(#T, &CantossDescribe_##T); \
   static void CantossDescribe_##T([[maybe_unused]] ::cantoss::TypeBuilder<T>& t)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -88,7 +89,16 @@ class FontFile {
   std::string_view bytes;
   stbtt_fontinfo info{};
   float unitScale = 0;  // per em, for one font unit
-  float ascent = 0, descent = 0, lineGap = 0, capHeight = 0;
+  float ascent = 0, descent = 0, lineGap = 0;
+  std::optional<float> capHeight;  // on first use: it reads a glyph's outline
+  // A glyph's index and advance come from the small cmap and hmtx tables; its ink box from
+  // its outline in glyf, the bulk of the file. Measuring a text (all a headless run does)
+  // needs only the former, so the outlines' pages are not touched until text is drawn.
+  struct Spacing {
+    int glyphIndex = 0;
+    float advance = 0;  // per em
+  };
+  std::unordered_map<char32_t, Spacing> spacing;
   std::unordered_map<char32_t, FontAsset::GlyphMetrics> glyphs;
   std::unordered_map<uint64_t, float> kerning;
   std::unordered_map<uint64_t, FontAsset::GlyphImage> images;
@@ -107,19 +117,35 @@ class FontFile {
     descent = static_cast<float>(d) * unitScale;
     lineGap = static_cast<float>(g) * unitScale;
     hasKerning = stbtt_GetKerningTableLength(&info) > 0 || info.gpos != 0;
-    const auto& h = Glyph(U'H');
-    capHeight = h.ink.height > 0 ? h.ink.yMax() : 0.7f * ascent;
     return {};
+  }
+
+  float CapHeight() {
+    if (!capHeight) {
+      const auto& h = Glyph(U'H');
+      capHeight = h.ink.height > 0 ? h.ink.yMax() : 0.7f * ascent;
+    }
+    return *capHeight;
+  }
+
+  const Spacing& SpacingOf(char32_t cp) {
+    auto it = spacing.find(cp);
+    if (it != spacing.end()) return it->second;
+    Spacing m;
+    m.glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, m.glyphIndex, &advance, &lsb);
+    m.advance = static_cast<float>(advance) * unitScale;
+    return spacing.emplace(cp, m).first->second;
   }
 
   const FontAsset::GlyphMetrics& Glyph(char32_t cp) {
     auto it = glyphs.find(cp);
     if (it != glyphs.end()) return it->second;
     FontAsset::GlyphMetrics m;
-    m.glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-    int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&info, m.glyphIndex, &advance, &lsb);
-    m.advance = static_cast<float>(advance) * unitScale;
+    const Spacing& spaced = SpacingOf(cp);
+    m.glyphIndex = spaced.glyphIndex;
+    m.advance = spaced.advance;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (stbtt_GetGlyphBox(&info, m.glyphIndex, &x0, &y0, &x1, &y1) != 0 && x1 > x0 && y1 > y0) {
       m.ink = Rect(static_cast<float>(x0) * unitScale, static_cast<float>(y0) * unitScale,
@@ -134,7 +160,8 @@ class FontFile {
     auto it = kerning.find(key);
     if (it != kerning.end()) return it->second;
     const float k =
-        static_cast<float>(stbtt_GetGlyphKernAdvance(&info, Glyph(left).glyphIndex, Glyph(right).glyphIndex)) * unitScale;
+        static_cast<float>(stbtt_GetGlyphKernAdvance(&info, SpacingOf(left).glyphIndex, SpacingOf(right).glyphIndex)) *
+        unitScale;
     kerning.emplace(key, k);
     return k;
   }
@@ -214,12 +241,16 @@ bool FontAsset::isValid() {
 float FontAsset::ascent() { return isValid() ? _font->ascent : 0.0f; }
 float FontAsset::descent() { return isValid() ? _font->descent : 0.0f; }
 float FontAsset::lineHeight() { return isValid() ? _font->ascent - _font->descent + _font->lineGap : 0.0f; }
-float FontAsset::capHeight() { return isValid() ? _font->capHeight : 0.0f; }
+float FontAsset::capHeight() { return isValid() ? _font->CapHeight() : 0.0f; }
 
 const FontAsset::GlyphMetrics& FontAsset::Glyph(char32_t codepoint) {
   static const GlyphMetrics kNone;
   return isValid() ? _font->Glyph(codepoint) : kNone;
 }
+
+float FontAsset::Advance(char32_t codepoint) { return isValid() ? _font->SpacingOf(codepoint).advance : 0.0f; }
+
+bool FontAsset::HasGlyph(char32_t codepoint) { return isValid() && _font->SpacingOf(codepoint).glyphIndex != 0; }
 
 float FontAsset::Kerning(char32_t left, char32_t right) { return isValid() ? _font->Kerning(left, right) : 0.0f; }
 

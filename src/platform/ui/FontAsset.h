@@ -52,9 +52,11 @@ class FontAsset : public DataAsset {
     Rect ink;            // per em, relative to the pen on the baseline, y up; empty for spaces
   };
   const GlyphMetrics& Glyph(char32_t codepoint);
+  // Glyph(codepoint).advance without reading the glyph's outline: what measuring needs.
+  float Advance(char32_t codepoint);
   // True when the font has a glyph of its own for the character (a space counts), so that a
   // text can be checked against the font before a player sees its missing-glyph boxes.
-  bool HasGlyph(char32_t codepoint) { return isValid() && Glyph(codepoint).glyphIndex != 0; }
+  bool HasGlyph(char32_t codepoint);
   // Per em, to add between the two characters' pens.
   float Kerning(char32_t left, char32_t right);
 

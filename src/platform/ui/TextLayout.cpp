@@ -37,7 +37,7 @@ struct Line {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0'; }
 
 float Advance(FontAsset& font, char32_t prev, char32_t c, float size) {
-  float a = font.Glyph(c == U'\t' ? U' ' : c).advance * size;
+  float a = font.Advance(c == U'\t' ? U' ' : c) * size;
   if (prev != 0) a += font.Kerning(prev, c) * size;
   return a;
 }

@@ -71,6 +71,7 @@ TEST_F(LocaleEnvironment, TheFirstSetVariableDecidesAndStrangeLocalesAreInvarian
     EXPECT_EQ(culture.name, c.name);
     EXPECT_EQ(culture.englishName, c.englishName);
     EXPECT_EQ(culture.twoLetterIsoLanguageName, c.twoLetter);
+    EXPECT_EQ(CurrentUICultureLcid(), c.lcid);
   }
 }
 
@@ -86,9 +87,11 @@ TEST_F(LocaleEnvironment, NoLanguageAtAllIsTheInvariantCulture) {
     EXPECT_EQ(culture.name, "");
     EXPECT_EQ(culture.englishName, "Invariant Language (Invariant Country)");
     EXPECT_EQ(culture.twoLetterIsoLanguageName, "iv");
+    EXPECT_EQ(CurrentUICultureLcid(), kInvariantLcid);
   }
   unsetenv("LANG");
   EXPECT_EQ(CurrentUICulture().lcid, kInvariantLcid);
+  EXPECT_EQ(CurrentUICultureLcid(), kInvariantLcid);
 }
 
 TEST(CultureFromLcid, NeutralAndRegionalCodesResolveAndUnknownOnesDoNot) {
@@ -109,14 +112,26 @@ TEST(CultureFromLcid, NeutralAndRegionalCodesResolveAndUnknownOnesDoNot) {
       {1028, "zh-Hant-TW", "Chinese (Traditional, Taiwan)", "zh"},
       {kInvariantLcid, "", "Invariant Language (Invariant Country)", "iv"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.lcid);
-    const std::optional<Culture> culture = CultureFromLcid(c.lcid);
-    ASSERT_TRUE(culture.has_value());
-    EXPECT_EQ(culture->lcid, c.lcid);
-    EXPECT_EQ(culture->name, c.name);
-    EXPECT_EQ(culture->englishName, c.englishName);
-    EXPECT_EQ(culture->twoLetterIsoLanguageName, c.twoLetter);
+  // The second round asks a module opened again after a release: the answers are the same.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first load" : "after a release");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.lcid);
+      const std::optional<Culture> culture = CultureFromLcid(c.lcid);
+      ASSERT_TRUE(culture.has_value());
+      EXPECT_EQ(culture->lcid, c.lcid);
+      EXPECT_EQ(culture->name, c.name);
+      EXPECT_EQ(culture->englishName, c.englishName);
+      EXPECT_EQ(culture->twoLetterIsoLanguageName, c.twoLetter);
+      // The codes alone are the same codes; only the invariant culture keeps its fixed name.
+      const std::optional<Culture> codes = CultureFromLcid(c.lcid, CultureNames::CodesOnly);
+      ASSERT_TRUE(codes.has_value());
+      EXPECT_EQ(codes->lcid, c.lcid);
+      EXPECT_EQ(codes->name, c.name);
+      EXPECT_EQ(codes->twoLetterIsoLanguageName, c.twoLetter);
+      EXPECT_EQ(codes->englishName, c.lcid == kInvariantLcid ? c.englishName : "");
+    }
+    ReleaseCultures();
   }
   for (int none : {0, -1, -1033, 99999, 0x7fffffff}) {
     SCOPED_TRACE(none);

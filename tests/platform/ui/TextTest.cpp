@@ -54,6 +54,15 @@ TEST_F(TextTest, TheGameFontsAreRealAndDistinct) {
     EXPECT_LT(f.descent(), 0.0f);
     EXPECT_GT(f.capHeight(), 0.5f);
     EXPECT_NE(f.Glyph(U'ñ').glyphIndex, 0) << names[i];
+    // Measuring takes the advance without the outline; it must be the advance drawing uses,
+    // for a glyph with ink, a space, a pair that kerns and a character the font lacks.
+    for (char32_t c : {U'W', U'A', U' ', U'€', U'\u4E00'}) {
+      const float advance = f.Advance(c);
+      const bool has = f.HasGlyph(c);
+      EXPECT_EQ(advance, f.Glyph(c).advance) << names[i] << " " << uint32_t(c);
+      EXPECT_EQ(has, f.Glyph(c).glyphIndex != 0) << names[i] << " " << uint32_t(c);
+    }
+    EXPECT_FALSE(f.HasGlyph(U'\u4E00')) << names[i];
     widths[i] = ui::PreferredTextSize(U("Claim your prize"), {&f, 40}, 0).x;
   }
   EXPECT_GT(widths[0], widths[1]);  // bold is wider than regular
@@ -262,6 +271,8 @@ TEST_F(TextTest, UnusableFontsAreReportedOnceAndDrawNothing) {
     const auto r = ui::LayOutText(U("text"), {f, 40}, Rect(0, 0, 100, 100));
     EXPECT_TRUE(r.glyphs.empty());
     EXPECT_EQ(f->Rasterize(U'a', 40), nullptr);
+    EXPECT_EQ(f->Advance(U'a'), 0.0f);
+    EXPECT_FALSE(f->HasGlyph(U'a'));
   }
 }
 

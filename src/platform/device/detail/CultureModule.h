@@ -12,7 +12,7 @@
 
 namespace cantoss::device::detail {
 
-inline constexpr int kCultureModuleVersion = 1;
+inline constexpr int kCultureModuleVersion = 2;
 inline constexpr const char* kCultureModuleFile = "libcantoss_culture.so";
 inline constexpr const char* kCultureModuleEntry = "cantoss_culture_module";
 
@@ -21,8 +21,9 @@ struct CultureModule {
   size_t cultureSize = sizeof(Culture);
   // The LCID ICU has for a locale id ("es_MX"), falling back to its language; 0 for none.
   int (*lcidOfLocale)(const std::string& localeId) = nullptr;
-  // The culture an LCID stands for (never the invariant one, which Culture.cpp answers).
-  std::optional<Culture> (*cultureOfLcid)(int lcid) = nullptr;
+  // The culture an LCID stands for (never the invariant one, which Culture.cpp answers);
+  // without its English name unless asked, since that loads ICU's display-name data.
+  std::optional<Culture> (*cultureOfLcid)(int lcid, bool englishName) = nullptr;
   // Every culture ICU has an LCID for, one per LCID, in ICU's order.
   std::vector<Culture> (*allCultures)() = nullptr;
 };

@@ -38,11 +38,11 @@ std::string LanguageTag(const std::string& base) {
   return std::string(buf.data(), static_cast<size_t>(n));
 }
 
-Culture Describe(int lcid, const std::string& base) {
+Culture Describe(int lcid, const std::string& base, bool englishName) {
   Culture c;
   c.lcid = lcid;
   c.name = LanguageTag(base);
-  c.englishName = EnglishDisplayName(base);
+  if (englishName) c.englishName = EnglishDisplayName(base);
   c.twoLetterIsoLanguageName = icu::Locale(base.c_str()).getLanguage();
   return c;
 }
@@ -61,7 +61,7 @@ int LcidOfLocale(const std::string& localeId) {
   return RealLcid(icu::Locale(full.c_str()).getLanguage());
 }
 
-std::optional<Culture> CultureOfLcid(int lcid) {
+std::optional<Culture> CultureOfLcid(int lcid, bool englishName) {
   if (lcid <= 0 || lcid == kInvariantLcid) return std::nullopt;
   std::array<char, ULOC_FULLNAME_CAPACITY> buf{};
   UErrorCode status = U_ZERO_ERROR;
@@ -70,7 +70,7 @@ std::optional<Culture> CultureOfLcid(int lcid) {
   const std::string base = BaseName(buf.data());
   // 0 is ICU's root locale, which is no language.
   if (base.empty() || base == "root") return std::nullopt;
-  return Describe(lcid, base);
+  return Describe(lcid, base, englishName);
 }
 
 std::vector<Culture> AllCultures() {
@@ -81,7 +81,7 @@ std::vector<Culture> AllCultures() {
     const std::string base = BaseName(uloc_getAvailable(i));
     const int lcid = RealLcid(base);
     if (lcid == 0 || !seen.insert(lcid).second) continue;
-    all.push_back(Describe(lcid, base));
+    all.push_back(Describe(lcid, base, true));
   }
   return all;
 }
