@@ -85,7 +85,8 @@ void RectTransform::Write(const Rect& parentRect) {
   Sync();
   const Vector2 p = PivotPosition(parentRect);
   if (p == _written) return;
-  ++LayoutEdits::stamp;
+  // A move is no layout edit: the UI follows every element's Transform, and the frame's
+  // check tells a move the layout must answer (a canvas, a group's child) from a free one.
   const Vector3& local = T().localPosition();
   T().SetLocalPosition(Vector3(p.x, p.y, local.z));
   _written = p;
@@ -152,7 +153,6 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   Sync();
   _anchoredPosition = v;
-  ++LayoutEdits::stamp;
   Write(ParentRect());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutEdits.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
@@ -32,6 +33,18 @@ bool InsideQuad(const Vector2 (&c)[4], Vector2 p) {
   }
   const float area = Vector2::Cross(c[2] - c[0], c[3] - c[1]);
   return area != 0 && !(anyPositive && anyNegative);
+}
+
+// A move the layout has no say in: an element placed by its own anchored position (or moved,
+// scaled or turned by a tween) under a parent that arranges nothing. A pass would leave it
+// where it is, and nothing a pass computes reads positions: its rect, its children's and its
+// parent's sizes stay what they were. Canvases are placed by the pass, children of a layout
+// group arranged by it.
+bool FreelyPlaced(Transform& t) {
+  const GameObject& go = t.gameObject();
+  if (go.GetComponent<Canvas>() != nullptr) return false;
+  const Transform* parent = t.parent();
+  return parent != nullptr && parent->gameObject().GetComponent<LayoutGroup>() == nullptr;
 }
 
 }  // namespace
@@ -118,6 +131,14 @@ void UiSystem::LayOut() {
   if (_settled && _seenEdits == LayoutEdits::stamp && _seenStructure == StructureEdits::stamp && unmoved() &&
       screen == _seenScreen) {
     return;
+  }
+  // World-anchored widgets follow their targets every frame: when nothing else changed and
+  // every element that moved is freely placed, there is nothing to lay out.
+  if (_settled && _seenEdits == LayoutEdits::stamp && _seenStructure == StructureEdits::stamp &&
+      screen == _seenScreen && _moved != nullptr && _moved->following()) {
+    bool free = true;
+    _moved->Take([&free](Transform& t) { free = free && FreelyPlaced(t); });
+    if (free) return;
   }
   if (_moved) _moved->Take([](Transform&) {});  // what moved so far is this pass's input
   const uint64_t edits = LayoutEdits::stamp;
