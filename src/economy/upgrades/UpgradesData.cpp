@@ -30,21 +30,25 @@ int32_t UpgradeTypeData::CurrentLevel() const { return Settings::GetInt(levelKey
 
 void UpgradeTypeData::SetCurrentLevel(int32_t level) const { Settings::SetInt(levelKey, level); }
 
-float UpgradeTypeData::CurveInput() const {
+float UpgradeTypeData::CurveInput(int32_t level) const {
   // Load refuses a maximum of 0 or less; a list filled in code may still hold one, and
   // then the curves are read at their start rather than at a division by zero.
   if (maxUpgradeLevels <= 0) return 0.0f;
-  return static_cast<float>(CurrentLevel()) / static_cast<float>(maxUpgradeLevels);
+  return static_cast<float>(level) / static_cast<float>(maxUpgradeLevels);
 }
 
-float UpgradeTypeData::GetCurrentLevelAmount() const {
-  const float amount = amountCurve.Evaluate(CurveInput());
+float UpgradeTypeData::GetCurrentLevelAmount() const { return AmountAtLevel(CurrentLevel()); }
+
+int32_t UpgradeTypeData::GetCurrentUpgradePrice() const { return PriceAtLevel(CurrentLevel()); }
+
+float UpgradeTypeData::AmountAtLevel(int32_t level) const {
+  const float amount = amountCurve.Evaluate(CurveInput(level));
   if (!isInteger || !std::isfinite(amount)) return amount;
   return static_cast<float>(*RoundHalfEven(amount));
 }
 
-int32_t UpgradeTypeData::GetCurrentUpgradePrice() const {
-  const std::optional<int64_t> price = RoundHalfEven(upgradePriceCurve.Evaluate(CurveInput()));
+int32_t UpgradeTypeData::PriceAtLevel(int32_t level) const {
+  const std::optional<int64_t> price = RoundHalfEven(upgradePriceCurve.Evaluate(CurveInput(level)));
   if (!price) return std::numeric_limits<int32_t>::max();
   if (*price < 0) return 0;
   return static_cast<int32_t>(*price);

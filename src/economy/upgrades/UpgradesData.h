@@ -47,6 +47,10 @@ struct UpgradeTypeData {
   // Pays the current price through the scene's currency and raises the level by one;
   // false (level unchanged) when the balance does not cover it or no currency is there.
   bool PurchaseUpgrade() const;
+  // The same two at any level (the designers' tables); the current ones are these at
+  // CurrentLevel().
+  float AmountAtLevel(int32_t level) const;
+  int32_t PriceAtLevel(int32_t level) const;
   // One level up without paying.
   void Upgrade() const;
   bool IsName(std::string_view carName) const { return name == carName; }
@@ -56,7 +60,7 @@ struct UpgradeTypeData {
   const std::string& LevelKey() const { return levelKey; }
 
  private:
-  float CurveInput() const;
+  float CurveInput(int32_t level) const;
 };
 
 // Rounds to the nearest integer, ties to even, in the int32 range; a NaN gives nullopt.
