@@ -46,7 +46,11 @@ std::string DescribeMemberTarget(const MemberValue& target) {
     const TypeInfo* type = registry.Find(target.value.type());
     return type != nullptr ? type->name : std::string("unregistered struct");
   }
-  return target.value.has_value() ? "a plain value" : "null";
+  if (const float* f = std::any_cast<float>(&target.value)) return std::to_string(*f);
+  if (const int32_t* i = std::any_cast<int32_t>(&target.value)) return std::to_string(*i);
+  if (const std::string* s = std::any_cast<std::string>(&target.value)) return "\"" + *s + "\"";
+  // An empty reference, or a value of a type the registry does not describe.
+  return "null";
 }
 
 std::optional<MemberValue> DriveableUpgradeProperty::FieldWithUpgradeSettingsKey::SetValueRecursive(const MemberValue& value,

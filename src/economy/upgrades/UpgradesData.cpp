@@ -43,8 +43,13 @@ int32_t UpgradeTypeData::GetCurrentUpgradePrice() const { return PriceAtLevel(Cu
 
 float UpgradeTypeData::AmountAtLevel(int32_t level) const {
   const float amount = amountCurve.Evaluate(CurveInput(level));
+  // Rounded as a float: no conversion to an integer type, which an amount past its range
+  // or not a number would make undefined.
   if (!isInteger || !std::isfinite(amount)) return amount;
-  return static_cast<float>(*RoundHalfEven(amount));
+  const float lower = std::floor(amount);
+  const float fraction = amount - lower;
+  if (fraction > 0.5f || (fraction == 0.5f && std::fmod(lower, 2.0f) != 0.0f)) return lower + 1.0f;
+  return lower;
 }
 
 int32_t UpgradeTypeData::PriceAtLevel(int32_t level) const {
