@@ -35,7 +35,10 @@ bool UpgradesManager::TryPurchaseUpgrade(std::string_view upgradeName) {
 
 void UpgradesManager::TriggerOnUpgradeEvent(std::string_view upgradeName) {
   if (OnUpgraded.empty()) return;
-  OnUpgraded.Invoke(std::string(upgradeName), GetUpgradeAmount(upgradeName), GetUpgradeLevel(upgradeName));
+  // One read of the stored level serves both figures (a read is a database look-up).
+  const UpgradeTypeData* type = Find(upgradeName);
+  const int32_t level = type != nullptr ? type->CurrentLevel() : 0;
+  OnUpgraded.Invoke(std::string(upgradeName), type != nullptr ? type->AmountAtLevel(level) : 0.0f, level);
 }
 
 bool UpgradesManager::NewUpgradeAvailable() const {
