@@ -84,6 +84,10 @@ std::optional<MemberValue> DriveableUpgradeProperty::FieldWithUpgradeSettingsKey
       if (ec == std::errc() && end == first.data() + first.size() && !first.empty()) {
         index = parsed;
         rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+      } else {
+        // Read without its index the property has no value to go on from.
+        error = Format("Property '{0}' on target {1} takes an index", head, DescribeMemberTarget(target));
+        return std::nullopt;
       }
     }
     property->get(address, index, child);

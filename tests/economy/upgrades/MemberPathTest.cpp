@@ -109,6 +109,8 @@ TEST_F(MemberPathTest, AnUnknownMemberOrAReadOnlyPropertyFailsWithItsMessage) {
       {"nothing", "Member 'nothing' on target Tuning (PathTarget) is neither a field nor property"},
       {"tuning.nothing", "Member 'nothing' on target Tuning is neither a field nor property"},
       {"Mass", "Property 'Mass' on target Tuning (PathTarget) is readonly"},
+      {"Weight", "Property 'Weight' on target Tuning (PathTarget) takes an index"},
+      {"Weight.x", "Property 'Weight' on target Tuning (PathTarget) takes an index"},
       // Through an empty reference there is no object to look the member up on.
       {"child.speed", "Member 'speed' on target null is neither a field nor property"},
   };
