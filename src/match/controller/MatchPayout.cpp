@@ -43,6 +43,7 @@ struct MatchPayout::Registration {
     t.Field("currency", &MatchPayout::currency);
     t.Field("coinsOrigin", &MatchPayout::coinsOrigin);
     t.Field("winningsMultiplier", &MatchPayout::winningsMultiplier);
+    t.Member("winningsMultiplier", &MatchPayout::winningsMultiplier);
     t.Method("PayPlayerWealth", &MatchPayout::PayPlayerWealth);
   }
 };

@@ -307,12 +307,20 @@ class TypeBuilder {
     _info.fields.push_back(FieldInfo{std::move(name), [member](void* obj, const nlohmann::json& j, LoadContext& ctx) {
                                        return FieldCodec<F>::Read(j, FromVoid<T>(obj)->*member, ctx);
                                      }});
-    if constexpr (MemberCapable<F>) AddFieldMember(_info.fields.back().name, member, true);
     return *this;
   }
 
-  // Members reached by name at run time only (not read from data): a field code treats as
-  // read-only, and properties through their accessors (no setter: read-only).
+  // Members that code reads and writes by name at run time (TypeRegistry.h: the targets of
+  // driven values, such as an upgrade pushed into a tuning asset). Opt-in, so that only the
+  // members meant to be driven cost a registration: a field (also registered with Field
+  // when data sets it), a field code treats as read-only, and properties through their
+  // accessors (no setter: read-only).
+  template <class F, class Owner>
+  TypeBuilder& Member(std::string name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    AddFieldMember(std::move(name), member, true);
+    return *this;
+  }
   template <class F, class Owner>
   TypeBuilder& ReadOnlyField(std::string name, F Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);

@@ -73,9 +73,8 @@ struct MemberValue {
   void* (*structAt)(std::any& value) = nullptr;
 };
 
-// A member registered for reading and writing by name (t.Field adds one for every field of
-// a plain, reference or struct type; t.ReadOnlyField, t.Property and t.IndexedProperty
-// add the others).
+// A member registered for reading and writing by name (t.Member, t.ReadOnlyField,
+// t.Property and t.IndexedProperty in Registration.h).
 struct MemberInfo {
   enum class Kind { Field, Property };
   std::string name;

@@ -38,16 +38,16 @@ class PathTarget : public DataAsset {
 };
 
 CANTOSS_TYPE(Tuning) {
-  t.Field("speed", &Tuning::speed);
-  t.Field("count", &Tuning::count);
+  t.Member("speed", &Tuning::speed);
+  t.Member("count", &Tuning::count);
 }
 
 CANTOSS_TYPE(PathTarget) {
-  t.Field("speed", &PathTarget::speed);
-  t.Field("count", &PathTarget::count);
-  t.Field("tuning", &PathTarget::tuning);
+  t.Member("speed", &PathTarget::speed);
+  t.Member("count", &PathTarget::count);
+  t.Member("tuning", &PathTarget::tuning);
   t.ReadOnlyField("frozen", &PathTarget::frozen);
-  t.Field("child", &PathTarget::child);
+  t.Member("child", &PathTarget::child);
   t.Property("Power", &PathTarget::Power, &PathTarget::SetPower);
   t.Property("Mass", &PathTarget::Mass);
   t.IndexedProperty("Weight", &PathTarget::Weight, &PathTarget::SetWeight);
