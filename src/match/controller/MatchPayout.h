@@ -5,6 +5,7 @@
 // wealth is read here from the match controller at that moment.
 #include <cstdint>
 
+#include "match/can/FloatReference.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
 
@@ -18,6 +19,10 @@ class MatchPayout : public Component {
   Ref<CurrencyController> currency;
   // Where the coins rise (world); empty: the balance is credited without a burst.
   Ref<Transform> coinsOrigin;
+  // The match wealth is paid times this (the winnings upgrade drives it through a shared
+  // asset), rounded to the nearest dollar; one that is not a positive number pays the
+  // wealth as it is.
+  FloatReference winningsMultiplier{1.0f};
 
   // Credits the player's match wealth (nothing when there is none) and plays the burst.
   // Returns the amount credited.

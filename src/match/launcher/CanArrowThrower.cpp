@@ -164,6 +164,10 @@ struct CanArrowThrower::Registration {
     t.Field("maxThrowForce", &CanArrowThrower::maxThrowForce);
     t.Field("dragDistanceMinCull", &CanArrowThrower::dragDistanceMinCull);
     t.Field("distancePowerScaler", &CanArrowThrower::distancePowerScaler);
+    // Upgrades drive the aim's pull and the launcher's tuning values.
+    t.Member("distancePowerScaler", &CanArrowThrower::distancePowerScaler);
+    t.Member("maxThrowForce", &CanArrowThrower::maxThrowForce);
+    t.Member("angleOffset", &CanArrowThrower::angleOffset);
     t.Field("angleOffset", &CanArrowThrower::angleOffset);
     t.Field("screenDepth", &CanArrowThrower::screenDepth);
     t.Field("arrowFillEaseType", &CanArrowThrower::arrowFillEaseType);

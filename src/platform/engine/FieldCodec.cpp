@@ -252,8 +252,10 @@ std::string ResolveReference(const json& j, const std::type_info& target, LoadCo
     });
     return {};
   }
+  // A reference to any engine object (a driven member's target) may name a data asset.
+  const bool anyObject = std::type_index(target) == std::type_index(typeid(Object));
   if (j.is_string()) {
-    if (!wantsAsset) return "expected an object reference (\"@id\" or {\"ref\": id}), got " + JsonPreview(j);
+    if (!wantsAsset && !anyObject) return "expected an object reference (\"@id\" or {\"ref\": id}), got " + JsonPreview(j);
     std::string error;
     Object* asset = wantsTemplate ? static_cast<Object*>(Resources::LoadTemplate(j.get<std::string>(), &error))
                                   : ctx.LoadAsset(j.get<std::string>(), targetType, error);

@@ -41,6 +41,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Members.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/Math.h"
 
@@ -315,6 +316,61 @@ class TypeBuilder {
     return *this;
   }
 
+  // Members that code reads and writes by name at run time (TypeRegistry.h: the targets of
+  // driven values, such as an upgrade pushed into a tuning asset). Opt-in, so that only the
+  // members meant to be driven cost a registration: a field (also registered with Field
+  // when data sets it), a field code treats as read-only, and properties through their
+  // accessors (no setter: read-only).
+  template <class F, class Owner>
+  TypeBuilder& Member(std::string name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    AddFieldMember(std::move(name), member, true);
+    return *this;
+  }
+  template <class F, class Owner>
+  TypeBuilder& ReadOnlyField(std::string name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    AddFieldMember(std::move(name), member, false);
+    return *this;
+  }
+  template <class R, class Owner, class S = std::nullptr_t>
+  TypeBuilder& Property(std::string name, R (Owner::*getter)() const, S setter = nullptr) {
+    using F = std::remove_cvref_t<R>;
+    MemberInfo info;
+    info.name = std::move(name);
+    info.kind = MemberInfo::Kind::Property;
+    info.writable = !std::is_null_pointer_v<S>;
+    info.get = [getter](void* obj, int32_t, MemberValue& out) { MemberBox<F>::Get((FromVoid<T>(obj)->*getter)(), out); };
+    info.set = [setter](void* obj, int32_t, const MemberValue& in) {
+      F v{};
+      std::string error = MemberBox<F>::Put(v, in);
+      if constexpr (std::is_null_pointer_v<S>) return std::string("read-only");
+      else if (error.empty()) (FromVoid<T>(obj)->*setter)(v);
+      return error;
+    };
+    _info.members.push_back(std::move(info));
+    return *this;
+  }
+  template <class R, class Owner, class S = std::nullptr_t>
+  TypeBuilder& IndexedProperty(std::string name, R (Owner::*getter)(int32_t) const, S setter = nullptr) {
+    using F = std::remove_cvref_t<R>;
+    MemberInfo info;
+    info.name = std::move(name);
+    info.kind = MemberInfo::Kind::Property;
+    info.writable = !std::is_null_pointer_v<S>;
+    info.indexed = true;
+    info.get = [getter](void* obj, int32_t i, MemberValue& out) { MemberBox<F>::Get((FromVoid<T>(obj)->*getter)(i), out); };
+    info.set = [setter](void* obj, int32_t i, const MemberValue& in) {
+      F v{};
+      std::string error = MemberBox<F>::Put(v, in);
+      if constexpr (std::is_null_pointer_v<S>) return std::string("read-only");
+      else if (error.empty()) (FromVoid<T>(obj)->*setter)(i, v);
+      return error;
+    };
+    _info.members.push_back(std::move(info));
+    return *this;
+  }
+
   template <class M>
   CANTOSS_REGISTRATION_CODE TypeBuilder& Method(std::string name, M method) {
     using A = typename MethodTraits<M>::Arg;
@@ -393,6 +449,16 @@ class TypeBuilder {
     } else {
       return false;
     }
+  }
+
+  template <class F, class Owner>
+  void AddFieldMember(std::string name, F Owner::*member, bool writable) {
+    MemberInfo info;
+    info.name = std::move(name);
+    info.writable = writable;
+    info.get = [member](void* obj, int32_t, MemberValue& out) { MemberBox<F>::Get(FromVoid<T>(obj)->*member, out); };
+    info.set = [member](void* obj, int32_t, const MemberValue& in) { return MemberBox<F>::Put(FromVoid<T>(obj)->*member, in); };
+    _info.members.push_back(std::move(info));
   }
 
   TypeInfo& _info;

@@ -15,6 +15,7 @@
 // once the whole object is read, its references settled and, for a template's instance,
 // its overrides applied; an error names the file, the object and the field. Base classes that are registered
 // contribute their fields and methods: call t.Base<B>().
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,34 @@ struct MethodInfo {
   std::function<bool(void* obj, const MethodArg& arg)> call;
 };
 
+struct TypeInfo;
+
+// A member's value as code reads it by name at run time (members driven by a path of
+// names, such as an upgrade's value pushed into a tuning asset). value holds the member's
+// own type; a path goes on into the object a reference names, or into a registered struct
+// held by value, whose changed copy the caller then writes back.
+struct MemberValue {
+  std::any value;
+  Object* object = nullptr;
+  // The struct inside value (nullptr when value holds no registered struct).
+  void* (*structAt)(std::any& value) = nullptr;
+};
+
+// A member registered for reading and writing by name (t.Member, t.ReadOnlyField,
+// t.Property and t.IndexedProperty in Registration.h).
+struct MemberInfo {
+  enum class Kind { Field, Property };
+  std::string name;
+  Kind kind = Kind::Field;
+  // A read-only field is still written (with a warning); a property without a setter is not.
+  bool writable = true;
+  // A property that takes one int32 index.
+  bool indexed = false;
+  std::function<void(void* obj, int32_t index, MemberValue& out)> get;
+  // "" once written, else why the value does not fit the member.
+  std::function<std::string(void* obj, int32_t index, const MemberValue& value)> set;
+};
+
 struct TypeInfo {
   enum class Kind { Component, Asset, Struct };
 
@@ -68,6 +97,7 @@ struct TypeInfo {
   Kind kind = Kind::Struct;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::vector<MemberInfo> members;
   std::vector<std::type_index> bases;
   std::vector<FieldCheck> checks;
   // Resolved on first use (bases may register after their derived types).
@@ -87,6 +117,7 @@ struct TypeInfo {
   // Own and inherited, nearest first; nullptr when absent.
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
+  const MemberInfo* FindMember(std::string_view memberName, MemberInfo::Kind kind) const;
   // The checks of the type and then of its bases; the first error, or "".
   std::string RunChecks(const void* obj, const CheckScope& scope) const;
   // This type or one of its registered bases is `other`.
