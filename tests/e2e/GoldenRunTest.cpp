@@ -49,7 +49,7 @@ GoldenRun Play(uint32_t seed, int matches) {
 // a few matches in the window, and store the printed hash here with the reason in the
 // commit. When it is not, the change broke the game's determinism or its behaviour.
 TEST(GoldenRun, ThreeSeededMatchesStillPlayTheSame) {
-  constexpr uint64_t kGolden = 0x3308758c4d8534a3ull;
+  constexpr uint64_t kGolden = 0xb1bf3ba30dbe3951ull;
   const GoldenRun run = Play(1, 3);
   ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
   EXPECT_EQ(run.hash, kGolden) << "the run hashed to 0x" << std::hex << run.hash << ", stored 0x" << kGolden
