@@ -9,14 +9,11 @@
 // AddWithOneLabel - AddNoListener (= ChangeEventOneLabel) is the cost of the label; it must
 // stay well under one SettingsWrite. The database lives in a fresh folder under $TMPDIR.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "SettingsSceneBench.h"
 #include "economy/currency/CurrencyController.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/TextLabel.h"
@@ -24,51 +21,28 @@
 namespace cantoss {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A headless engine with a scene of one controller and, if asked, one money label, over a
 // stored-settings database of its own.
 class CurrencyBench {
  public:
-  explicit CurrencyBench(bool withLabel) {
-    std::string pattern = (fs::temp_directory_path() / "cantoss-bench-currency-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      _error = "cannot make a temporary folder";
-      return;
-    }
-    _folder = pattern;
-    Application::SetPersistentDataPath(_folder.string());
-    Application::SetAssetsPath(CANTOSS_SOURCE_DIR "/assets");
-    Application::SetHeadless(true);
-    _error = settings::Settings::OpenInDataFolder();
-    if (!_error.empty()) return;
-    _engine = std::make_unique<Engine>();
-    const std::string label = withLabel ? R"(, {"id": "label", "name": "Label", "components": [
+  explicit CurrencyBench(bool withLabel)
+      : _scene("currency", R"({"objects": [{"name": "Currency", "components": [{"type": "CurrencyController"}]})" +
+                               std::string(withLabel ? R"(, {"id": "label", "name": "Label", "components": [
         {"type": "RectTransform"}, {"type": "TextLabel"},
         {"type": "CurrencyChangeController", "_moneyText": "@label"}]})"
-                                        : "";
-    _error = _engine->LoadSceneFromJson(
-        R"({"objects": [{"name": "Currency", "components": [{"type": "CurrencyController"}]})" + label + "]}", "bench");
-    if (!_error.empty()) return;
-    _engine->Step();
+                                                     : "") +
+                               "]}") {
+    if (!_scene.error().empty()) return;
     _controller = CurrencyController::Instance();
-    if (_controller == nullptr) _error = "no currency controller";
-  }
-  ~CurrencyBench() {
-    _engine.reset();
-    settings::Settings::Close();
-    std::error_code ec;
-    if (!_folder.empty()) fs::remove_all(_folder, ec);
+    if (_controller == nullptr) _scene.Fail("no currency controller");
   }
 
-  const std::string& error() const { return _error; }
+  const std::string& error() const { return _scene.error(); }
   CurrencyController& controller() { return *_controller; }
-  Engine& engine() { return *_engine; }
+  Engine& engine() { return _scene.engine(); }
 
  private:
-  fs::path _folder;
-  std::string _error;
-  std::unique_ptr<Engine> _engine;
+  SettingsSceneBench _scene;
   CurrencyController* _controller = nullptr;
 };
 

@@ -8,75 +8,54 @@
 // Target: PurchaseFullShop under two SettingsWrite plus 20 us, that is RefreshFullShop and
 // the reads of the purchase within 20 us. The database lives in a fresh folder under $TMPDIR.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "SettingsSceneBench.h"
 #include "economy/currency/CurrencyController.h"
 #include "economy/upgrades/UpgradesManager.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/settings/Settings.h"
 
 namespace cantoss {
 namespace {
 
-namespace fs = std::filesystem;
+// The shipped upgrades with a shop button per type (three labels each) and the match's
+// driven tuning values listening.
+std::string ShopScene() {
+  std::string objects = R"({"objects": [
+    {"name": "Currency", "components": [{"type": "CurrencyController"}]},
+    {"name": "Upgrades", "components": [{"type": "UpgradesManager", "upgradesData": "data/upgrades.json"},
+      {"type": "UpgradesController", "driveableProperty": {"fields": [
+        {"target": "data/tuning/winnings_multiplier.json", "fieldPath": "Value", "upgradeKeyName": "UpgradeWinnings"},
+        {"target": "data/tuning/opponent_fan.json", "fieldPath": "Value", "upgradeKeyName": "UpgradeOpponentFan"},
+        {"target": "data/tuning/weekly_salary_bonus.json", "fieldPath": "Value", "upgradeKeyName": "UpgradeWeeklySalary", "IsInteger": true}]}}]})";
+  const char* keys[] = {"UpgradeWinnings", "UpgradeOpponentFan", "UpgradeSteadyHand", "UpgradeWeeklySalary"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i);
+    objects += R"(, {"id": "a)" + n + R"(", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+      {"id": "p)" + n + R"(", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+      {"id": "l)" + n + R"(", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+      {"components": [{"type": "RectTransform"}, {"type": "Button"}, {"type": "UpgradeUIController", "upgradeName": ")" +
+               keys[i] + R"(", "upgradeCurrentAmountText": "@a)" + n + R"(", "currentUpgradePriceText": "@p)" + n +
+               R"(", "currentLevelText": "@l)" + n + R"("}]})";
+  }
+  return objects + "]}";
+}
 
 class UpgradesBench {
  public:
-  UpgradesBench() {
-    std::string pattern = (fs::temp_directory_path() / "cantoss-bench-upgrades-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      _error = "cannot make a temporary folder";
-      return;
-    }
-    _folder = pattern;
-    Application::SetPersistentDataPath(_folder.string());
-    Application::SetAssetsPath(CANTOSS_SOURCE_DIR "/assets");
-    Application::SetHeadless(true);
-    _error = settings::Settings::OpenInDataFolder();
-    if (!_error.empty()) return;
-    _engine = std::make_unique<Engine>();
-    std::string objects = R"({"objects": [
-      {"name": "Currency", "components": [{"type": "CurrencyController"}]},
-      {"name": "Upgrades", "components": [{"type": "UpgradesManager", "upgradesData": "data/upgrades.json"},
-        {"type": "UpgradesController", "driveableProperty": {"fields": [
-          {"target": "data/tuning/winnings_multiplier.json", "fieldPath": "Value", "upgradeKeyName": "UpgradeWinnings"},
-          {"target": "data/tuning/opponent_fan.json", "fieldPath": "Value", "upgradeKeyName": "UpgradeOpponentFan"},
-          {"target": "data/tuning/weekly_salary_bonus.json", "fieldPath": "Value", "upgradeKeyName": "UpgradeWeeklySalary", "IsInteger": true}]}}]})";
-    const char* keys[] = {"UpgradeWinnings", "UpgradeOpponentFan", "UpgradeSteadyHand", "UpgradeWeeklySalary"};
-    for (int i = 0; i < 4; ++i) {
-      const std::string n = std::to_string(i);
-      objects += R"(, {"id": "a)" + n + R"(", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
-        {"id": "p)" + n + R"(", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
-        {"id": "l)" + n + R"(", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
-        {"components": [{"type": "RectTransform"}, {"type": "Button"}, {"type": "UpgradeUIController", "upgradeName": ")" +
-                 keys[i] + R"(", "upgradeCurrentAmountText": "@a)" + n + R"(", "currentUpgradePriceText": "@p)" + n +
-                 R"(", "currentLevelText": "@l)" + n + R"("}]})";
-    }
-    _error = _engine->LoadSceneFromJson(objects + "]}", "bench");
-    if (!_error.empty()) return;
-    _engine->Step();
+  UpgradesBench() : _scene("upgrades", ShopScene()) {
+    if (!_scene.error().empty()) return;
     _manager = UpgradesManager::Instance();
-    if (_manager == nullptr || CurrencyController::Instance() == nullptr) _error = "no upgrades manager or currency";
-  }
-  ~UpgradesBench() {
-    _engine.reset();
-    settings::Settings::Close();
-    std::error_code ec;
-    if (!_folder.empty()) fs::remove_all(_folder, ec);
+    if (_manager == nullptr || CurrencyController::Instance() == nullptr) _scene.Fail("no upgrades manager or currency");
   }
 
-  const std::string& error() const { return _error; }
+  const std::string& error() const { return _scene.error(); }
   UpgradesManager& manager() { return *_manager; }
 
  private:
-  fs::path _folder;
-  std::string _error;
-  std::unique_ptr<Engine> _engine;
+  SettingsSceneBench _scene;
   UpgradesManager* _manager = nullptr;
 };
 

@@ -11,37 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Json.h"
-
-namespace {
+#include "support/SameJson.h"
 
 using nlohmann::json;
-
-bool Same(const json& a, const json& b) {
-  if (a.type() != b.type()) return false;
-  switch (a.type()) {
-    case json::value_t::object: {
-      if (a.size() != b.size()) return false;
-      for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k) {
-        if (i.key() != k.key() || !Same(*i, *k)) return false;
-      }
-      return true;
-    }
-    case json::value_t::array: {
-      if (a.size() != b.size()) return false;
-      for (size_t i = 0; i < a.size(); ++i) {
-        if (!Same(a[i], b[i])) return false;
-      }
-      return true;
-    }
-    case json::value_t::number_float: {
-      const double x = a.get<double>(), y = b.get<double>();
-      return x == y && std::signbit(x) == std::signbit(y);
-    }
-    default: return a == b;
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -59,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     libraryReads = false;
   }
   if (reads != libraryReads) std::abort();
-  if (reads && !Same(out, expected)) std::abort();
+  if (reads && !cantoss::testing::SameJson(out, expected)) std::abort();
   if (!reads && error.empty()) std::abort();
   return 0;
 }

@@ -16,50 +16,18 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzAssets.h"
 #include "match/levels/LevelsData.h"
 #include "match/prizes/MatchDataCheck.h"
 #include "match/prizes/Prize.h"
 #include "match/prizes/RewardsDatabase.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-
-namespace {
-
-// A folder beside the real assets: their folders and data files linked in, the fuzzed file
-// written fresh among them.
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cantoss-fuzz-match-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const std::filesystem::path assets = std::filesystem::path(CANTOSS_SOURCE_DIR) / "assets";
-    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
-      if (entry.path().filename() == "data") continue;
-      std::filesystem::create_directory_symlink(entry.path(), std::filesystem::path(pattern) / entry.path().filename());
-    }
-    const std::filesystem::path ownData = std::filesystem::path(pattern) / "data";
-    std::filesystem::create_directory(ownData);
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "data")) {
-      std::filesystem::create_symlink(entry.path(), ownData / entry.path().filename());
-    }
-    cantoss::Application::SetAssetsPath(pattern);
-    cantoss::Application::SetHeadless(true);
-    cantoss::SetLogThreshold(static_cast<cantoss::LogLevel>(static_cast<int>(cantoss::LogLevel::Error) + 1));
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cantoss;
-  const auto file = Folder() / "data" / "fuzzed.json";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const auto file = fuzz_assets::LinkedFolder("match") / "data" / "fuzzed.json";
+  fuzz_assets::Write(file, data, size);
   {
     Engine engine;
     std::string error;

@@ -12,11 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzAssets.h"
 #include "economy/currency/CurrencyController.h"
 #include "economy/upgrades/UpgradesData.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/settings/Settings.h"
@@ -24,14 +23,7 @@
 namespace {
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cantoss-fuzz-upgrades-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    cantoss::Application::SetAssetsPath(pattern);
-    cantoss::Application::SetHeadless(true);
-    cantoss::SetLogThreshold(static_cast<cantoss::LogLevel>(static_cast<int>(cantoss::LogLevel::Error) + 1));
-    return std::filesystem::path(pattern);
-  }();
+  static const std::filesystem::path folder = fuzz_assets::MakeFolder("upgrades");
   return folder;
 }
 
@@ -40,10 +32,7 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cantoss;
   const auto file = Folder() / "upgrades.json";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz_assets::Write(file, data, size);
   {
     Engine engine;
     std::string error;

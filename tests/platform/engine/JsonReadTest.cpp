@@ -10,39 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Json.h"
+#include "support/SameJson.h"
 
 namespace cantoss {
 namespace {
 
 using nlohmann::json;
 using std::string_literals::operator""s;
-
-// The same tree: the same kinds everywhere (unsigned and signed whole numbers apart), the
-// same strings, and doubles with the same bits (a sign on zero counts).
-bool Same(const json& a, const json& b) {
-  if (a.type() != b.type()) return false;
-  switch (a.type()) {
-    case json::value_t::object: {
-      if (a.size() != b.size()) return false;
-      for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k) {
-        if (i.key() != k.key() || !Same(*i, *k)) return false;
-      }
-      return true;
-    }
-    case json::value_t::array: {
-      if (a.size() != b.size()) return false;
-      for (size_t i = 0; i < a.size(); ++i) {
-        if (!Same(a[i], b[i])) return false;
-      }
-      return true;
-    }
-    case json::value_t::number_float: {
-      const double x = a.get<double>(), y = b.get<double>();
-      return x == y && std::signbit(x) == std::signbit(y);
-    }
-    default: return a == b;
-  }
-}
 
 TEST(JsonReadTest, ReadsExactlyWhatTheLibraryReads) {
   const std::string cases[] = {
@@ -77,7 +51,7 @@ TEST(JsonReadTest, ReadsExactlyWhatTheLibraryReads) {
     const bool reads = ParseJson(text, out, error);
     ASSERT_EQ(reads, libraryReads) << text << ": " << error;
     if (reads) {
-      EXPECT_TRUE(Same(out, expected)) << text << " read as " << out.dump() << ", the library reads " << expected.dump();
+      EXPECT_TRUE(testing::SameJson(out, expected)) << text << " read as " << out.dump() << ", the library reads " << expected.dump();
     } else {
       EXPECT_FALSE(error.empty()) << text;
     }
