@@ -49,7 +49,8 @@ const CultureModule* OpenModule(const std::string& path, void*& handle, std::str
   if (symbol != nullptr) std::memcpy(&entry, &symbol, sizeof entry);  // object to function pointer, as POSIX allows
   const CultureModule* module = entry != nullptr ? entry() : nullptr;
   if (module == nullptr || module->version != detail::kCultureModuleVersion || module->cultureSize != sizeof(Culture) ||
-      module->lcidOfLocale == nullptr || module->cultureOfLcid == nullptr || module->allCultures == nullptr) {
+      module->lcidOfLocale == nullptr || module->cultureOfLcid == nullptr || module->allCultures == nullptr ||
+      module->release == nullptr) {
     why = "not the culture module of this build of the game";
     dlclose(lib);
     return nullptr;
@@ -178,6 +179,7 @@ void ReleaseCultures() {
   ModuleState& state = State();
   std::lock_guard lock(state.mutex);
   if (state.handle == nullptr) return;
+  state.module->release();
   dlclose(state.handle);
   state.handle = nullptr;
   state.module = nullptr;

@@ -12,7 +12,7 @@
 
 namespace cantoss::device::detail {
 
-inline constexpr int kCultureModuleVersion = 2;
+inline constexpr int kCultureModuleVersion = 3;
 inline constexpr const char* kCultureModuleFile = "libcantoss_culture.so";
 inline constexpr const char* kCultureModuleEntry = "cantoss_culture_module";
 
@@ -26,6 +26,9 @@ struct CultureModule {
   std::optional<Culture> (*cultureOfLcid)(int lcid, bool englishName) = nullptr;
   // Every culture ICU has an LCID for, one per LCID, in ICU's order.
   std::vector<Culture> (*allCultures)() = nullptr;
+  // Frees what ICU keeps between questions (its caches and loaded data); called before the
+  // module is closed, whose unmapping would otherwise strand them.
+  void (*release)() = nullptr;
 };
 
 }  // namespace cantoss::device::detail

@@ -1,6 +1,7 @@
 // The culture module's ICU side and its entry point (see CultureModule.h). Built into
 // libcantoss_culture.so only (device/CMakeLists.txt).
 #include <unicode/locid.h>
+#include <unicode/uclean.h>
 #include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
@@ -88,9 +89,11 @@ std::vector<Culture> AllCultures() {
 
 }  // namespace
 
+void Release() { u_cleanup(); }
+
 const CultureModule* ThisCultureModule() {
   static const CultureModule module = {kCultureModuleVersion, sizeof(Culture), &LcidOfLocale, &CultureOfLcid,
-                                       &AllCultures};
+                                       &AllCultures, &Release};
   return &module;
 }
 
