@@ -44,6 +44,12 @@ void LocalizedElement::UpdateLanguage() {
   mLanguage = language;
 }
 
+void LocalizedElement::SetKey(std::string tag) {
+  key.tagId = std::move(tag);
+  mLanguage = 0;
+  UpdateLanguage();
+}
+
 void LocalizedElement::SetText(const std::string& text) { WriteLabels(text); }
 
 void LocalizedElement::WriteLabels(const std::string& text) {

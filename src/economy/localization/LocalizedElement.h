@@ -18,6 +18,9 @@ class LocalizedElement : public Component {
   int32_t mLanguage = 0;  // the language last written; 0: none yet
 
   void UpdateLanguage();
+  // A new tag for the label, shown at once in the current language (a label whose text
+  // code picks, such as the next game's name).
+  void SetKey(std::string tag);
   virtual void SetText(const std::string& text);
 
  public:

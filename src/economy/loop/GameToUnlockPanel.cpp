@@ -36,9 +36,7 @@ void GameToUnlockPanel::Refresh() {
     // label the name follows a language change like every other label.
     const std::string tag = all ? allUnlockedText : nameVariable.Get(nullptr).AsString();
     if (auto* element = label->GetComponent<LocalizedElement>()) {
-      element->key.tagId = tag;
-      element->mLanguage = 0;
-      element->UpdateLanguage();
+      element->SetKey(tag);
     } else {
       label->SetText(LocalizationTagId{tag}.LocalizedText());
     }

@@ -5,12 +5,7 @@
 
 namespace cantoss {
 
-std::string PopupLine::Localized() const {
-  if (const script::LocalizedTextSource* source = script::LocalizedString::source()) {
-    if (std::optional<std::string> found = source->LookupTag(tag)) return *found;
-  }
-  return text;
-}
+std::string PopupLine::Localized() const { return script::LocalizedString::Lookup(tag).value_or(text); }
 
 CANTOSS_TYPE(PopupLine) {
   t.Field("tag", &PopupLine::tag);
